@@ -1,0 +1,43 @@
+# Ankora: make test | make run | make bench | make fuzz
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+DEBUG_DIR := build/debug
+RELEASE_DIR := build/release
+FUZZ_DIR := build/fuzz
+
+.PHONY: setup test run bench fuzz samples clean
+
+setup:
+	./scripts/setup.sh
+
+$(DEBUG_DIR)/CMakeCache.txt:
+	cmake -S . -B $(DEBUG_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DANKORA_SANITIZE=ON
+
+$(RELEASE_DIR)/CMakeCache.txt:
+	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DANKORA_TESTS=OFF -DANKORA_BENCH=ON
+
+test: setup $(DEBUG_DIR)/CMakeCache.txt
+	cmake --build $(DEBUG_DIR) -j $(JOBS)
+	cd $(DEBUG_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+release: setup $(RELEASE_DIR)/CMakeCache.txt
+	cmake --build $(RELEASE_DIR) -j $(JOBS)
+
+run: release
+	$(RELEASE_DIR)/src/ankora-cli info samples/*.mg
+
+bench: release
+	$(RELEASE_DIR)/bench/ankora_bench
+
+# Coverage-guided fuzzing of the .mg reader (needs clang); FUZZ_SECONDS to change the run time.
+FUZZ_SECONDS ?= 60
+fuzz: setup
+	CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DANKORA_FUZZ=ON -DANKORA_TESTS=OFF
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_testfile_read
+	mkdir -p $(FUZZ_DIR)/corpus && cp -n samples/*.mg $(FUZZ_DIR)/corpus/ 2>/dev/null || true
+	$(FUZZ_DIR)/tests/fuzz/fuzz_testfile_read -max_total_time=$(FUZZ_SECONDS) -max_len=20000 $(FUZZ_DIR)/corpus
+
+samples: release
+	./scripts/make-samples.sh $(RELEASE_DIR)/tools/mgsynth
+
+clean:
+	rm -rf build

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <random>
+#include <vector>
+
+#include "dsp/Spectrum.h"
+
+namespace ankora {
+namespace {
+
+// The transform exactly as the algorithm is written: tables built per call,
+// every butterfly in (stage, j, i) order. CalcFFT must match it bit for bit.
+void ReferenceFft(float* re, float* im, int n) {
+    int j = 0;
+    for (int i = 0; i < n - 1; ++i) {
+        if (i < j) {
+            std::swap(re[i], re[j]);
+            std::swap(im[i], im[j]);
+        }
+        int k = n / 2;
+        while (k <= j) {
+            j -= k;
+            k /= 2;
+        }
+        j += k;
+    }
+    int m = 0;
+    for (int v = n; v != 1; v /= 2) ++m;
+    std::vector<float> c(static_cast<size_t>(n)), s(static_cast<size_t>(n));
+    const float step = static_cast<float>(2.0 * std::numbers::pi / n);
+    for (int d = 0; d < n; ++d) {
+        const float angle = static_cast<float>(d) * step;
+        c[static_cast<size_t>(d)] = static_cast<float>(std::cos(angle * 1.0));
+        s[static_cast<size_t>(d)] = -static_cast<float>(std::sin(angle * 1.0));
+    }
+    for (int st = 1; st <= m; ++st) {
+        const int le = 1 << st, half = le / 2;
+        for (int jj = 0; jj < half; ++jj) {
+            const float wr = c[static_cast<size_t>(jj * n / le)], wi = s[static_cast<size_t>(jj * n / le)];
+            for (int i = jj; i < n; i += le) {
+                const int p = i + half;
+                float tr, ti;
+                if (jj == 0) {
+                    tr = re[p];
+                    ti = im[p];
+                } else {
+                    tr = wr * re[p] - wi * im[p];
+                    ti = wi * re[p] + wr * im[p];
+                }
+                re[p] = re[i] - tr;
+                im[p] = im[i] - ti;
+                re[i] = re[i] + tr;
+                im[i] = im[i] + ti;
+            }
+        }
+    }
+}
+
+TEST(CalcFFT, BitIdenticalToTheAlgorithmAsWritten) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> value(-32768.0f, 32767.0f);
+    for (int n = 2; n <= 8192; n *= 2) {
+        for (int round = 0; round < 3; ++round) {
+            std::vector<float> re(static_cast<size_t>(n)), im(static_cast<size_t>(n));
+            for (auto& v : re) v = value(rng);
+            for (auto& v : im) v = round == 0 ? 0.0f : value(rng);
+            auto re2 = re, im2 = im;
+            CalcFFT(re.data(), im.data(), n);
+            ReferenceFft(re2.data(), im2.data(), n);
+            ASSERT_EQ(0, std::memcmp(re.data(), re2.data(), re.size() * sizeof(float))) << n;
+            ASSERT_EQ(0, std::memcmp(im.data(), im2.data(), im.size() * sizeof(float))) << n;
+        }
+    }
+}
+
+TEST(CalcFFT, AgreesWithADirectTransform) {
+    const int n = 64;
+    std::vector<float> re(n), im(n, 0.0f);
+    for (int i = 0; i < n; ++i) re[static_cast<size_t>(i)] = static_cast<float>(std::sin(i * 0.7) * 100 + i);
+    const auto input = re;
+    CalcFFT(re.data(), im.data(), n);
+    for (int k = 0; k < n; ++k) {
+        double sr = 0, si = 0;
+        for (int t = 0; t < n; ++t) {
+            sr += input[static_cast<size_t>(t)] * std::cos(2 * std::numbers::pi * k * t / n);
+            si -= input[static_cast<size_t>(t)] * std::sin(2 * std::numbers::pi * k * t / n);
+        }
+        EXPECT_NEAR(re[static_cast<size_t>(k)], sr, 1e-2) << k;
+        EXPECT_NEAR(im[static_cast<size_t>(k)], si, 1e-2) << k;
+    }
+}
+
+TEST(SpectrumSize, FollowsTheSampleCount) {
+    const std::pair<int, int> cases[] = {{2, 256},    {100, 256},   {256, 256},   {477, 256},   {478, 512},
+                                         {512, 512},  {955, 512},   {956, 1024},  {1000, 1024}, {1500, 1024},
+                                         {1910, 1024}, {1911, 2048}, {2048, 2048}, {3821, 2048}, {3822, 4096},
+                                         {4096, 4096}, {100000, 4096}};
+    for (const auto& [count, n] : cases) EXPECT_EQ(SpectrumSize(count), n) << count;
+}
+
+struct Spectrum {
+    std::vector<int16_t> display;
+    std::vector<int32_t> phase;
+    SpectrumResult result;
+};
+
+Spectrum Compute(std::vector<int16_t> samples, int count, float interval = 10.0f) {
+    Spectrum s;
+    s.display = std::move(samples);
+    s.display.resize(std::max<size_t>(s.display.size(), 4096), 0);
+    s.phase.assign(4096, 12345);
+    CalcSpectrum(s.display, s.phase, interval, s.result, count);
+    return s;
+}
+
+TEST(CalcSpectrum, ToneOnABinPeaksThereAtFullScale) {
+    for (int k : {5, 100, 300}) {
+        std::vector<int16_t> x(1024);
+        for (int i = 0; i < 1024; ++i) x[static_cast<size_t>(i)] = static_cast<int16_t>(std::lround(8000 * std::cos(2 * std::numbers::pi * k * i / 1024)));
+        const Spectrum s = Compute(x, 1024);
+        EXPECT_FLOAT_EQ(s.result.resolutionHz, 97.65625f);
+        EXPECT_FLOAT_EQ(s.result.peakHz, k * 97.65625f);
+        EXPECT_GE(s.display[static_cast<size_t>(k)], 16383);
+        EXPECT_LE(s.display[static_cast<size_t>(k)], 16384);
+        EXPECT_LT(s.display[static_cast<size_t>(k + 3)], 0);
+    }
+}
+
+TEST(CalcSpectrum, SilenceAndConstantInput) {
+    const Spectrum zero = Compute(std::vector<int16_t>(2048, 0), 2048);
+    EXPECT_EQ(zero.result.peakHz, 0.0f);
+    for (int k = 0; k < 2048; ++k) ASSERT_EQ(zero.display[static_cast<size_t>(k)], -16383) << k;
+
+    const Spectrum dc = Compute(std::vector<int16_t>(2048, 500), 2048);
+    EXPECT_EQ(dc.result.peakHz, 0.0f);  // bin 0 takes part in the peak search
+    EXPECT_GE(dc.display[0], 16383);
+    EXPECT_EQ(dc.display[2047], dc.display[1023]);  // the part beyond N/2 repeats the last bin
+}
+
+TEST(CalcSpectrum, EqualBinsReportTheLowestAndZeroImaginaryGivesZeroPhase) {
+    // An impulse has the same magnitude in every bin above 0, and real bins.
+    std::vector<int16_t> x(256, 0);
+    x[0] = 1000;
+    const Spectrum s = Compute(x, 256);
+    EXPECT_FLOAT_EQ(s.result.peakHz, s.result.resolutionHz);  // bin 1
+    for (int i = 0; i < 256; ++i) ASSERT_EQ(s.phase[static_cast<size_t>(i)], 0);
+    EXPECT_EQ(s.phase[256], 12345);  // only N phase entries are written
+}
+
+TEST(CalcSpectrum, PadsShortRecordsAndIgnoresSamplesPastN) {
+    std::mt19937 rng(3);
+    std::uniform_int_distribution<int> v(-2000, 2000);
+    std::vector<int16_t> x(2048);
+    for (auto& s : x) s = static_cast<int16_t>(v(rng));
+    // 1000 samples: N 1024, entries 1000.. are zeros, whatever the buffer held.
+    auto a = Compute(x, 1000);
+    auto padded = x;
+    std::fill(padded.begin() + 1000, padded.end(), 0);
+    auto b = Compute(padded, 1000);
+    EXPECT_EQ(std::vector<int16_t>(a.display.begin(), a.display.begin() + 1024),
+              std::vector<int16_t>(b.display.begin(), b.display.begin() + 1024));
+    // 1500 samples: N 1024, later samples are not used; the display runs to 1500.
+    auto c = Compute(x, 1500);
+    auto changed = x;
+    changed[1200] = 31000;
+    auto d = Compute(changed, 1500);
+    EXPECT_EQ(std::vector<int16_t>(c.display.begin(), c.display.begin() + 1500),
+              std::vector<int16_t>(d.display.begin(), d.display.begin() + 1500));
+    EXPECT_EQ(c.display[1499], c.display[511]);
+    EXPECT_EQ(c.display[1500], changed[1500]);  // beyond max(N, count): untouched
+}
+
+TEST(CalcSpectrum, NoResultWithoutAPositiveIntervalOrTooSmallBuffers) {
+    std::vector<int16_t> x(1024, 0);
+    x[3] = 100;
+    EXPECT_EQ(Compute(x, 1024, 0.0f).result.resolutionHz, 0.0f);
+    EXPECT_EQ(Compute(x, 1024, -10.0f).result.peakHz, 0.0f);
+
+    std::vector<int16_t> small(100, 7);
+    std::vector<int32_t> phase(256);
+    SpectrumResult r{1, 1};
+    CalcSpectrum(small, phase, 10.0f, r, 100);  // needs 256 entries
+    EXPECT_EQ(r.resolutionHz, 0.0f);
+    EXPECT_EQ(small[0], 7);
+}
+
+TEST(Helpers, ExtremesScanFromTheFirstEntry) {
+    const int16_t neg[] = {-5, -3, -9};
+    EXPECT_EQ(GetMaxSample(neg, 3), -3.0f);
+    EXPECT_EQ(GetMinSample(neg, 3), -9.0f);
+    EXPECT_EQ(GetMaxSample(neg, 0), -5.0f);
+    const int32_t ints[] = {4, -8, 16};
+    EXPECT_EQ(GetMaxInt(ints, 3), 16);
+    EXPECT_EQ(GetMinInt(ints, 3), -8);
+    EXPECT_EQ(GetMinInt(ints, -1), 4);
+}
+
+TEST(Helpers, EnergyWrapsIn32Bits) {
+    const int16_t src[] = {1000, -1000, 32767, -32768, 0};
+    int32_t dst[5] = {};
+    EXPECT_EQ(CalcEnergy(src, dst, 10, 5), 5);
+    EXPECT_EQ(dst[0], 10000000);
+    EXPECT_EQ(dst[1], 10000000);
+    EXPECT_EQ(dst[2], static_cast<int32_t>(static_cast<uint32_t>(32767 * 32767) * 10u));
+    EXPECT_EQ(dst[3], static_cast<int32_t>(1073741824u * 10u));  // 2^30 x 10 mod 2^32
+    EXPECT_EQ(dst[4], 0);
+    EXPECT_EQ(CalcEnergy(src, dst, 10, 0), 0);
+}
+
+}  // namespace
+}  // namespace ankora
