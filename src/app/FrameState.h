@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+
+#include "app/CommandIds.h"
+#include "dsp/Spectrum.h"
+
+namespace ankora {
+
+// State of the ribbon's wave-speed and length boxes. Exactly one of the two
+// check boxes is on after any toggle; each pair of boxes is editable with its box.
+struct RibbonState {
+    int32_t fixedSpeed = 1;
+    int32_t fixedLength = 0;
+    int32_t speedEditsEnabled = 1;
+    int32_t lengthEditsEnabled = 0;
+    int32_t speedEditTouched = 0;
+    int32_t lengthEditTouched = 0;
+
+    void ToggleFixedSpeed();
+    void ToggleFixedLength();
+};
+
+// What the three channel views share, kept by the main frame.
+struct FrameState {
+    int32_t viewMode = ID_MENU_DRAW;
+    int32_t fillUpper = 0;
+    int32_t fillLower = 0;
+    int32_t fileLoaded = 0;
+    int32_t splitterReady = 0;
+    int32_t zoomIndex = 1;
+    SpectrumResult spectrumResult;
+    RibbonState ribbon;
+
+    static float ZoomFactor(int index);
+    float Zoom() const { return ZoomFactor(zoomIndex); }
+    bool CanCompress() const { return zoomIndex != 0; }
+    bool CanExpand() const { return zoomIndex != 4; }
+    bool Compress();  // true when the step changed
+    bool Expand();
+    void ToggleFillUpper();
+    void ToggleFillLower();
+    // Switches the plot mode; returns the spectral flag of the new mode.
+    int32_t SetViewMode(int32_t mode);
+    bool ModeEnabled(int32_t mode) const { return viewMode != mode; }
+};
+
+inline bool IsPlotMode(int id) { return id >= ID_MENU_DRAW && id <= ID_MENU_ENERAY; }
+
+}  // namespace ankora

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+#include "wave/ChannelState.h"
+
+namespace ankora {
+
+class CFileData;
+
+// What a refresh of the evaluation does with the panel.
+struct EvaluationAction {
+    enum Kind { Unchanged, Show, ShowStored, Clear } kind = Unchanged;
+    int32_t percent = 0;
+};
+
+// Recomputes the compactness of a channel by the panel's method (0 reflected
+// energy, 1 length calculation, 2 combined). Updates the view's defectTotal and
+// defectLast for the length method.
+EvaluationAction ComputeEvaluation(ChannelState& c, int32_t method, const CFileData& rec);
+
+}  // namespace ankora

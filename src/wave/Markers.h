@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+#include "wave/ChannelState.h"
+#include "wave/PlotGeometry.h"
+
+namespace ankora {
+
+class CFileData;
+
+// The four ribbon boxes as numbers.
+struct RibbonValues {
+    float exposedLength = 0.0f;  // 外露长度
+    float anchorLength = 0.0f;   // 锚固长度
+    int32_t bodySpeed = 0;       // 杆体波速
+    int32_t systemSpeed = 0;     // 杆系波速
+};
+
+enum class MarkerKind { Head, FreeEnd, Bottom, DefectStart, DefectEnd };
+
+// What a marker command needs besides the channel's state.
+struct MarkerEnv {
+    int32_t intervalUs = 0;
+    int32_t sampleCount = 0;
+    TimeScale scale;
+    RibbonValues ribbon;  // read when the command asks for it
+    bool fixedSpeed = true;
+    bool fixedLength = false;
+    int32_t* defectStartCount = nullptr;  // the container's counters for this channel
+    int32_t* defectEndCount = nullptr;
+};
+
+struct MarkerOutcome {
+    QString error;                 // warning to show (title "错误"), empty when placed
+    bool ended = false;            // the command stopped at the message: no refresh
+    bool speedsToRibbon = false;   // write bodySpeed/systemSpeed into the speed boxes
+    bool lengthsToRibbon = false;  // write exposedLength/anchorLength into the length boxes
+};
+
+// The five marker commands of the context menu.
+MarkerOutcome PlaceMarker(ChannelState& c, MarkerKind kind, const MarkerEnv& env);
+
+// Places the cursor at cursorX and recomputes Pos.
+void PlaceCursor(ChannelState& c, const TimeScale& scale, int32_t intervalUs);
+// Pos: distance of the cursor from the head, each part cut to whole millimetres.
+float CursorDistance(const ChannelState& c, int32_t intervalUs);
+
+// Marker-clearing (Space): in the time domain the markers, segments and lengths
+// go and the speeds return to the record's; in every mode the buffers are
+// rebuilt with the record's filter and the display settings reset.
+void ClearMarkers(ChannelState& c, const CFileData& rec, bool timeDomain, int32_t& defectStartCount,
+                  int32_t& defectEndCount);
+
+// Rebuilds timeBuffer and workSamples from the channel's raw samples.
+void RebuildBuffers(ChannelState& c, const CFileData& rec, int32_t filterHz);
+
+// Lengths and speeds a selected view publishes to the ribbon.
+RibbonValues PublishedValues(const ChannelState& c, const CFileData& rec);
+
+// Typed values applied to a view (fixed speeds or fixed lengths).
+MarkerOutcome ApplyRibbonValues(ChannelState& c, const RibbonValues& v, bool fixedSpeed, bool fixedLength,
+                                int32_t intervalUs);
+
+// Energy-segment commands.
+enum class SegmentCommand { Incident, Reflected, Clear };
+void ApplySegmentCommand(ChannelState& c, SegmentCommand cmd, const TimeScale& scale);
+
+}  // namespace ankora

@@ -1,0 +1,149 @@
+#include "wave/PlotGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "dsp/Numeric.h"
+
+namespace ankora {
+
+TimeScale MakeTimeScale(int width, int sampleCount, float zoom) {
+    TimeScale ts;
+    ts.zoom = zoom;
+    ts.n = static_cast<float>(width) > static_cast<float>(sampleCount) * zoom ? sampleCount : width;
+    ts.step = ts.n > 0 ? static_cast<float>(width) / static_cast<float>(ts.n) : 1.0f;
+    return ts;
+}
+
+int TimeScale::X(int64_t sample) const {
+    return TruncOr(static_cast<double>(static_cast<float>(sample) * zoom * step), 0);
+}
+
+int32_t TimeScale::SampleAt(int32_t cursorX) const {
+    return TruncOr(static_cast<double>(static_cast<float>(cursorX) / step), 0);
+}
+
+int TraceScale::Y(float value) const {
+    return TruncOr(static_cast<double>(static_cast<float>(halfH) - value * s), halfH);
+}
+
+TraceScale MakeTraceScale(int height, int32_t maxAmplitude, float ampFactor) {
+    TraceScale vs;
+    vs.halfH = height / 2;
+    if (maxAmplitude <= 0) return vs;
+    const float full = 2.0f * static_cast<float>(maxAmplitude);
+    vs.s = static_cast<float>(height) / full * ampFactor;
+    vs.valid = true;
+    return vs;
+}
+
+TraceScale MakeIntegratedScale(int height, const float* velocity, int count, float ampFactor) {
+    TraceScale vs;
+    vs.halfH = height / 2;
+    float m = 1e-19f;
+    for (int i = 0; i < count; ++i) m = std::max(m, std::fabs(velocity[i]));
+    const float full = 2.0f * 1.1f * m;
+    vs.s = static_cast<float>(height) / full * ampFactor;
+    vs.valid = true;
+    return vs;
+}
+
+template <typename T>
+void BuildTrace(const T* values, int count, const TimeScale& ts, const TraceScale& vs, int fill,
+                std::vector<QPoint>& trace, std::vector<QPoint>* fillPolygon) {
+    trace.clear();
+    if (fillPolygon) fillPolygon->clear();
+    const int last = std::min(ts.n, count) - 1;  // never past the last valid sample
+    trace.emplace_back(0, vs.halfH);
+    if (fillPolygon) fillPolygon->emplace_back(0, vs.halfH);
+    float acc = 0.0f;
+    const float advance = ts.zoom * ts.step;
+    for (int k = 1; k <= last; ++k) {
+        const int x = TruncOr(static_cast<double>(acc), 0);
+        const int y = vs.Y(static_cast<float>(values[k]));
+        trace.emplace_back(x, y);
+        if (fillPolygon) fillPolygon->emplace_back(x, fill > 0 ? std::min(y, vs.halfH) : std::max(y, vs.halfH));
+        acc += advance;
+    }
+    if (fillPolygon) fillPolygon->emplace_back(TruncOr(static_cast<double>(acc), 0), vs.halfH);
+}
+
+template void BuildTrace<int16_t>(const int16_t*, int, const TimeScale&, const TraceScale&, int,
+                                  std::vector<QPoint>&, std::vector<QPoint>*);
+template void BuildTrace<float>(const float*, int, const TimeScale&, const TraceScale&, int,
+                                std::vector<QPoint>&, std::vector<QPoint>*);
+
+int LegendX0(int width) { return width - (2 * width) / 3; }
+
+std::vector<TimeTick> TimeAxisTicks(const TimeScale& ts, int32_t headPos, int32_t intervalUs) {
+    std::vector<TimeTick> ticks;
+    if (headPos <= 0) return ticks;
+    auto label = [&](int64_t distance, bool negative) {
+        const double ms = static_cast<double>(distance) * intervalUs / 1000.0;
+        return negative ? QString::asprintf("-%.3f", ms) : QString::asprintf("%.3f", ms);
+    };
+    for (int64_t j = headPos; j < ts.n; ++j) {
+        const int64_t d = j - headPos;
+        if (d % 40 != 0) continue;
+        const bool major = d % 200 == 0;
+        ticks.push_back({ts.X(j), major, major ? label(d, false) : QString()});
+    }
+    for (int64_t j = static_cast<int64_t>(headPos) - 1; j >= 1; --j) {
+        const int64_t d = headPos - j;
+        if (d % 40 != 0) continue;
+        const bool major = d % 200 == 0;
+        ticks.push_back({ts.X(j), major, major ? label(d, true) : QString()});
+    }
+    return ticks;
+}
+
+QString ReadoutText(float totalLength, float exposedLength, float anchorLength, float cursorDistance,
+                    int32_t cursorPos, int32_t headPos, int32_t intervalUs) {
+    const double ms =
+        cursorPos >= 1 ? (static_cast<double>(cursorPos) - headPos) * intervalUs / 1000.0 : 0.0;
+    return QString::asprintf("L=%.3fm  Lo=%.3fm  Lr=%.3fm  Pos=%.3fm  PosTime=%0.3f ms",
+                             static_cast<double>(totalLength), static_cast<double>(exposedLength),
+                             static_cast<double>(anchorLength), static_cast<double>(cursorDistance), ms);
+}
+
+std::array<QRect, 3> StackedRects(int cx, int cy) {
+    const int h = (cy - 50) / 3;
+    std::array<QRect, 3> rects;
+    for (int i = 0; i < 3; ++i) rects[static_cast<size_t>(i)] = QRect(10, 10 + i * (h + 10), cx - 20, h);
+    return rects;
+}
+
+QRect MaximisedRect(int cx, int cy) { return QRect(10, 10, cx - 20, cy - 20); }
+
+float SpectrumStepX(int width, int n) {
+    return width > n && n > 0 ? static_cast<float>(width) / static_cast<float>(n) : 1.0f;
+}
+
+float PhaseStepX(int width, int n) {
+    return width > n || n <= 0 ? 1.0f : static_cast<float>(width) / static_cast<float>(n);
+}
+
+float PlotScaleY(int height, double lo, double hi) {
+    if (!(hi > lo)) return 0.0f;
+    return static_cast<float>((height - 20) / (hi - lo));
+}
+
+int PlotY(double value, double lo, float scaleY, int height) {
+    return height - TruncOr((value - lo) * static_cast<double>(scaleY), 0) - 20;
+}
+
+int PlotX(int index, float stepX, float zoom) {
+    return TruncOr(static_cast<double>(static_cast<float>(index) * stepX * zoom), 0);
+}
+
+double TickKHz(int xm, float stepX, float zoom, float resolutionHz) {
+    const int bin = TruncOr(static_cast<double>(static_cast<float>(xm) / stepX / zoom), 0);
+    return static_cast<double>(bin) * resolutionHz / 1000.0;
+}
+
+int EnergyTickUs(int i, int n, int32_t intervalUs, float zoom) {
+    const int64_t samples = static_cast<int64_t>(i) * n / 10;
+    return TruncOr(static_cast<double>(samples) * intervalUs / zoom, 0);
+}
+
+}  // namespace ankora

@@ -1,0 +1,122 @@
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include "wave/PlotGeometry.h"
+
+namespace ankora {
+namespace {
+
+TEST(TimeScale, WidthAndSampleCountDecideTheStep) {
+    const struct {
+        int w, count;
+        float zoom;
+        int n;
+        float step;
+    } cases[] = {
+        {800, 1024, 1.0f, 800, 1.0f},   {1500, 1024, 1.0f, 1024, 1.46484375f},
+        {800, 1024, 0.5f, 1024, 0.78125f},  // W > count x 0.5: the whole trace in the left half
+        {1500, 1024, 2.0f, 1500, 1.0f}, {800, 0, 1.0f, 0, 1.0f},
+    };
+    for (const auto& c : cases) {
+        const TimeScale ts = MakeTimeScale(c.w, c.count, c.zoom);
+        EXPECT_EQ(ts.n, c.n) << c.w << " " << c.count;
+        EXPECT_FLOAT_EQ(ts.step, c.step) << c.w << " " << c.count;
+    }
+    const TimeScale half = MakeTimeScale(800, 1024, 0.5f);
+    EXPECT_EQ(half.X(1024), 400);
+    EXPECT_EQ(MakeTimeScale(1500, 1024, 1.0f).X(100), 146);
+    EXPECT_EQ(MakeTimeScale(1500, 1024, 1.0f).SampleAt(147), 100);
+}
+
+TEST(TraceScale, FullScaleReachesTheTopEdge) {
+    const TraceScale s1 = MakeTraceScale(200, 1700, 1.0f);
+    EXPECT_EQ(s1.Y(1700.0f), 0);
+    EXPECT_EQ(s1.Y(0.0f), 100);
+    EXPECT_EQ(s1.Y(-1700.0f), 200);
+    EXPECT_EQ(MakeTraceScale(200, 1700, 2.0f).Y(850.0f), 0);
+    EXPECT_FALSE(MakeTraceScale(200, 0, 1.0f).valid);
+    EXPECT_FALSE(MakeTraceScale(200, -5, 1.0f).valid);
+    const float velocity[] = {0.0f, 0.0f};
+    EXPECT_TRUE(MakeIntegratedScale(200, velocity, 2, 1.0f).valid);  // never divides by 0
+}
+
+TEST(BuildTrace, SkipsSampleZeroAndFillsHalfCycles) {
+    const int16_t values[] = {999, 850, -850, 850, 0};
+    const TimeScale ts = MakeTimeScale(800, 5, 1.0f);  // step 160
+    const TraceScale vs = MakeTraceScale(200, 850, 1.0f);
+    std::vector<QPoint> trace, fill;
+    BuildTrace(values, 5, ts, vs, +1, trace, &fill);
+    ASSERT_EQ(trace.size(), 5u);
+    EXPECT_EQ(trace[0], QPoint(0, 100));
+    EXPECT_EQ(trace[1], QPoint(0, 0));  // sample 1 at x 0
+    EXPECT_EQ(trace[2], QPoint(160, 200));
+    EXPECT_EQ(trace[4], QPoint(480, 100));
+    ASSERT_EQ(fill.size(), 6u);
+    EXPECT_EQ(fill[2], QPoint(160, 100));  // below the centre: clipped to it
+    EXPECT_EQ(fill.back(), QPoint(640, 100));
+    BuildTrace(values, 5, ts, vs, -1, trace, &fill);
+    EXPECT_EQ(fill[1], QPoint(0, 100));
+    EXPECT_EQ(fill[2], QPoint(160, 200));
+    // Never past the valid samples, at most count + 1 fill points.
+    BuildTrace(values, 2, ts, vs, +1, trace, &fill);
+    EXPECT_EQ(trace.size(), 2u);
+    EXPECT_EQ(fill.size(), 3u);
+}
+
+TEST(Legend, StartsAtOneThirdOfTheWidth) {
+    EXPECT_EQ(LegendX0(800), 267);
+    EXPECT_EQ(LegendX0(1500), 500);
+}
+
+TEST(TimeAxis, LabelsEvery200SamplesAroundTheHead) {
+    const TimeScale ts = MakeTimeScale(2000, 2048, 1.0f);
+    const auto ticks = TimeAxisTicks(ts, 500, 10);
+    QStringList labels;
+    int minor = 0;
+    for (const auto& t : ticks) {
+        if (t.major) labels << t.label;
+        else ++minor;
+    }
+    EXPECT_EQ(labels, (QStringList{"0.000", "2.000", "4.000", "6.000", "8.000", "10.000", "12.000", "14.000",
+                                   "-2.000", "-4.000"}));
+    EXPECT_GT(minor, 0);
+    EXPECT_EQ(ticks.front().x, 500);
+    EXPECT_TRUE(TimeAxisTicks(ts, 0, 10).empty());  // no head, no axis
+}
+
+TEST(Readout, FormatsLengthsAndCursorTime) {
+    EXPECT_EQ(ReadoutText(3.0f, 0.5f, 2.5f, 2.1f, 200, 100, 10),
+              QStringLiteral("L=3.000m  Lo=0.500m  Lr=2.500m  Pos=2.100m  PosTime=1.000 ms"));
+    EXPECT_EQ(ReadoutText(0, 0, 0, 0, -1, 100, 10),
+              QStringLiteral("L=0.000m  Lo=0.000m  Lr=0.000m  Pos=0.000m  PosTime=0.000 ms"));
+}
+
+TEST(ContainerLayout, StackedAndMaximised) {
+    const auto r = StackedRects(800, 650);
+    EXPECT_EQ(r[0], QRect(10, 10, 780, 200));
+    EXPECT_EQ(r[1], QRect(10, 220, 780, 200));
+    EXPECT_EQ(r[2], QRect(10, 430, 780, 200));
+    EXPECT_EQ(MaximisedRect(800, 650), QRect(10, 10, 780, 630));
+}
+
+TEST(SpectralPlots, AxesAndScales) {
+    // 1024 samples at 10 us (97.65625 Hz per bin), 1500 pixels: the middle tick is bin 512.
+    const float stretch = SpectrumStepX(1500, 1024);
+    EXPECT_FLOAT_EQ(stretch, 1.46484375f);
+    EXPECT_DOUBLE_EQ(TickKHz(750, stretch, 1.0f, 97.65625f), 50.0);
+    EXPECT_DOUBLE_EQ(TickKHz(750, stretch, 2.0f, 97.65625f), 25.0);  // zoom halves the label
+    EXPECT_FLOAT_EQ(SpectrumStepX(800, 1024), 1.0f);
+    EXPECT_FLOAT_EQ(PhaseStepX(1500, 1024), 1.0f);
+    EXPECT_FLOAT_EQ(PhaseStepX(800, 1024), 0.78125f);
+
+    const float phaseScale = (220 - 20) / 360.0f;
+    EXPECT_EQ(PlotY(180 + 180, 0, phaseScale, 220), 0);    // +180 at the top
+    EXPECT_EQ(PlotY(-180 + 180, 0, phaseScale, 220), 200);  // -180 at H - 20
+    EXPECT_EQ(PlotScaleY(220, 5, 5), 0.0f);                 // flat: drawn on the baseline
+    EXPECT_EQ(PlotY(5, 5, 0.0f, 220), 200);
+    EXPECT_EQ(EnergyTickUs(5, 1024, 10, 1.0f), 5120);
+    EXPECT_EQ(EnergyTickUs(5, 1024, 10, 2.0f), 2560);
+}
+
+}  // namespace
+}  // namespace ankora
