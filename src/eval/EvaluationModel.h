@@ -22,6 +22,7 @@ public:
     };
 
     int32_t method = kReflectedEnergy;
+    QString percentText;  // the percentage edit as last read
     std::array<int32_t, 3> compactnessPct{-1, -1, -1};
     std::array<int32_t, 3> qualityGrade{-1, -1, -1};
     std::array<int32_t, 3> compactnessGrade{-1, -1, -1};

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QUrl>
+
+#include "app/FrameState.h"
+#include "wave/LoadChannel.h"
+#include "wave/WaveHost.h"
+
+class QLabel;
+class QSettings;
+class QSplitter;
+
+namespace ankora {
+
+class CDrawView;
+class CInfoView;
+class CMyLeftTreeView;
+class RecentFileList;
+class RibbonBar;
+
+// The main window: ribbon, status bar, the file tree and the evaluation panel
+// in docks, the channel views in the middle. Routes every command and keeps
+// what the three views share.
+class CMainFrame : public QMainWindow, public WaveHost {
+    Q_OBJECT
+public:
+    CMainFrame(Prompter& prompter, QSettings* settings, RecentFileList& recent);
+    ~CMainFrame() override;
+
+    // WaveHost
+    FrameState& Frame() override { return frame_; }
+    Prompter& Prompt() override { return prompter_; }
+    RibbonValues ReadRibbon() override;
+    void WriteSpeeds(int32_t bodySpeed, int32_t systemSpeed) override;
+    void WriteLengths(float exposedLength, float anchorLength) override;
+    int32_t PanelMethod() override;
+    void PanelShowResult(int32_t percent, int ch, float totalLength, float anchorLength) override;
+    void PanelShowStored(int ch, float anchorLength) override;
+    void PanelClear() override;
+    void RunCommand(int id) override { OnCommand(id); }
+    void ShowRecordStatus(const CFileData& rec) override;
+
+    CDrawView* DrawView() const { return draw_; }
+    CInfoView* InfoView() const { return info_; }
+    CMyLeftTreeView* TreeView() const { return tree_; }
+    RibbonBar* Ribbon() const { return ribbon_; }
+    QLabel* StatusElement(int index) const { return status_[static_cast<size_t>(index)]; }
+
+    void OnCommand(int id);
+    void UpdateCommandUi();
+
+    // Opening a test file: the open command, the file named on the command
+    // line or chosen from the recent list (false when it was not read), and a
+    // click in the file tree.
+    void OnFileOpen();
+    bool OpenDocument(const QString& path);
+    void OnTreeFileClicked(const QString& path);
+    // Saving the analysis into a copy of the current file (or the file itself).
+    void OnFileSave();
+    // Typed ribbon values take effect on the selected channel.
+    void ApplyRibbonValues();
+
+    void SetContactUrl(const QUrl& url) { contactUrl_ = url; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool CanRead(const QString& path);
+    bool LoadSequence(const QString& path, const QString& folder, AnchorRule rule);
+    void ShowFolder(const QString& path);
+    void SyncRibbonBoxes();
+    void RefreshRecentMenu();
+    void SetZoomOfViews();
+
+    Prompter& prompter_;
+    QSettings* settings_;
+    RecentFileList& recent_;
+    FrameState frame_;
+    RibbonBar* ribbon_;
+    CDrawView* draw_;
+    CInfoView* info_;
+    CMyLeftTreeView* tree_;
+    QSplitter* splitter_;
+    std::array<QLabel*, 5> status_{};
+    QUrl contactUrl_;
+};
+
+}  // namespace ankora

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QMap>
+#include <QStringList>
+#include <QWidget>
+
+class QAction;
+class QCheckBox;
+class QLineEdit;
+class QMenu;
+class QTabWidget;
+class QToolButton;
+
+namespace ankora {
+
+// The ribbon: an application button with its menu, and categories of titled
+// panels holding large buttons, edit boxes and check boxes. Every button is a
+// QAction keyed by its command id; triggering one emits commandTriggered.
+class RibbonBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit RibbonBar(QWidget* parent);
+
+    QAction* Action(int id) const { return actions_.value(id); }
+    // Every action of a command: the ribbon's and the application menu's.
+    QList<QAction*> ActionsFor(int id) const { return all_.values(id); }
+    QLineEdit* Edit(int id) const { return edits_.value(id); }
+    QCheckBox* Check(int id) const { return checks_.value(id); }
+    QToolButton* AppButton() const { return appButton_; }
+    QMenu* AppMenu() const { return appMenu_; }
+    QTabWidget* Tabs() const { return tabs_; }
+
+    QStringList CategoryNames() const;
+    QStringList PanelNames(int category) const;
+    // Texts of the large buttons of a panel, in order.
+    QStringList PanelButtonTexts(int category, int panel) const;
+
+    void SetRecentFiles(const QStringList& paths);
+
+Q_SIGNALS:
+    void commandTriggered(int id);
+    void recentFileChosen(const QString& path);
+
+private:
+    QAction* MakeAction(int id, const QString& text, const QString& tip);
+    QWidget* AddPanel(QWidget* page, const QString& title);
+    void AddLargeButtons(QWidget* panel, std::initializer_list<int> ids, bool separatorFirst = false);
+    void AddBoxes(QWidget* panel, int edit1, const QString& label1, int edit2, const QString& label2, int check,
+                  const QString& checkText);
+
+    QToolButton* appButton_;
+    QMenu* appMenu_;
+    QMenu* recentMenu_ = nullptr;
+    QAction* recentAnchor_ = nullptr;
+    QTabWidget* tabs_;
+    QMap<int, QAction*> actions_;
+    QMap<int, QLineEdit*> edits_;
+    QMap<int, QCheckBox*> checks_;
+    QList<QAction*> recentActions_;
+    QMultiMap<int, QAction*> all_;
+    QAction* exitAction_ = nullptr;
+    struct Panel {
+        int category;
+        QString title;
+        QWidget* content;
+    };
+    QList<Panel> panels_;
+};
+
+// The tooltip text of a command's string resource, without its description part.
+QString CommandTip(int id);
+
+}  // namespace ankora

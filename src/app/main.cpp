@@ -1,0 +1,19 @@
+#include <QApplication>
+
+#include "app/AnkoraApp.h"
+#include "app/Icons.h"
+#include "dialogs/Prompter.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("应用程序向导生成的本地应用程序"));
+    QApplication::setApplicationName(QStringLiteral("Ankora"));
+    QApplication::setWindowIcon(ankora::AppIcon());
+
+    ankora::QtPrompter prompter;
+    ankora::CAnkoraApp ankoraApp(prompter);
+    QStringList args = QApplication::arguments();
+    args.removeFirst();
+    if (!ankoraApp.InitInstance(args)) return 1;
+    return QApplication::exec();
+}

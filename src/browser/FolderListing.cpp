@@ -1,0 +1,68 @@
+#include "browser/FolderListing.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+
+#include "record/ByteBuffer.h"
+#include "record/MgLayout.h"
+
+namespace ankora {
+
+bool HasSavedAnalysis(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(mg::kAnalysisSaved)) return false;
+    const QByteArray bytes = f.read(4);
+    return bytes.size() == 4 && GetI32(bytes, 0) != 0;
+}
+
+std::vector<FolderEntry> ListTestFiles(const QString& folder) {
+    std::vector<FolderEntry> entries;
+    if (folder.isEmpty()) return entries;
+    const QDir dir(folder);
+    const QStringList names = dir.entryList({QStringLiteral("*.mg")}, QDir::Files | QDir::Hidden | QDir::System,
+                                            QDir::Name | QDir::IgnoreCase);
+    for (const QString& name : names) entries.push_back({name, HasSavedAnalysis(dir.filePath(name))});
+    return entries;
+}
+
+QString FolderOf(const QString& path) {
+    const qsizetype i = path.lastIndexOf(QLatin1Char('/'));
+    return i <= 0 ? QString() : path.left(i);
+}
+
+QString LastComponent(const QString& folder) {
+    const qsizetype i = folder.lastIndexOf(QLatin1Char('/'));
+    return i <= 0 ? QString() : folder.mid(i + 1);
+}
+
+QString JoinPath(const QString& folder, const QString& name) { return folder + QLatin1Char('/') + name; }
+
+QString RenameProblem(const QString& name) {
+    if (name.trimmed().isEmpty()) return QStringLiteral("文件名不能为空。");
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name == QStringLiteral(".") ||
+        name == QStringLiteral("..")) {
+        return QStringLiteral("文件名不能包含路径。");
+    }
+    // What either of the systems the program runs on refuses in a file name.
+    static const QString kForbidden = QStringLiteral("<>:\"|?*");
+    for (const QChar c : name) {
+        if (c.unicode() < 0x20 || kForbidden.contains(c)) {
+            return QStringLiteral("文件名不能包含下列字符：\\ / : * ? \" < > |");
+        }
+    }
+    if (name.endsWith(QLatin1Char(' ')) || name.endsWith(QLatin1Char('.'))) {
+        return QStringLiteral("文件名不能以空格或句点结尾。");
+    }
+    static const QStringList kReserved = {QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"),
+                                          QStringLiteral("NUL")};
+    const QString upper = name.toUpper();
+    const bool device = kReserved.contains(upper) ||
+                        ((upper.startsWith(QStringLiteral("COM")) || upper.startsWith(QStringLiteral("LPT"))) &&
+                         upper.size() == 4 && upper[3] >= QLatin1Char('1') && upper[3] <= QLatin1Char('9'));
+    if (device) return QStringLiteral("文件名是系统保留的设备名。");
+    return QString();
+}
+
+}  // namespace ankora

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+#include <QTreeWidget>
+#include <QWidget>
+
+#include <functional>
+
+namespace ankora {
+
+class Prompter;
+
+// The tree control: reports clicks on an item's label only.
+class CMyTreeCtrl : public QTreeWidget {
+    Q_OBJECT
+public:
+    explicit CMyTreeCtrl(QWidget* parent);
+    // The rectangle of an item's text, where a click counts.
+    QRect LabelRect(QTreeWidgetItem* item) const;
+
+Q_SIGNALS:
+    void labelClicked(QTreeWidgetItem* item);
+    void labelRightClicked(QTreeWidgetItem* item, const QPoint& globalPos);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+};
+
+// The folder of the opened test file as a tree in the left dock: the folder,
+// and its .mg files with a mark after the analysed ones. A click on a file
+// opens it; a right click deletes or renames it.
+class CMyLeftTreeView : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kAnalysedRole = Qt::UserRole + 1;
+
+    CMyLeftTreeView(QWidget* parent, Prompter& prompter);
+
+    // Set by the main frame: what a click on a file does, and what follows a
+    // rename or a delete on disk.
+    std::function<void(const QString& path)> onOpen;
+    std::function<void(const QString& from, const QString& to)> onRenamed;
+    std::function<void(const QString& path)> onDeleted;
+
+    void SetFolderAndPath(const QString& folder, const QString& path);
+    void SetCurrentPath(const QString& path) { selectedPath_ = path; }
+    void Rebuild();
+
+    void OnDelete();
+    void OnRename();
+    // The rename itself, with the typed name; the reason of a refusal, or empty.
+    QString RenameTo(const QString& typed);
+
+    const QString& TreeFolder() const { return treeFolder_; }
+    const QString& SelectedPath() const { return selectedPath_; }
+    const QString& MenuPath() const { return menuPath_; }
+    CMyTreeCtrl* Tree() const { return tree_; }
+
+private:
+    void OnRightClick(QTreeWidgetItem* item, const QPoint& globalPos);
+
+    Prompter& prompter_;
+    CMyTreeCtrl* tree_;
+    QString treeFolder_;
+    QString selectedPath_;
+    QString menuPath_;
+};
+
+}  // namespace ankora

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+
+class QLineEdit;
+
+namespace ankora {
+
+class Prompter;
+
+// 重命名: asks for the new name of a test file (at most 10 characters, the
+// extension .mg is added). OK runs the rename; a refusal is shown and the
+// dialog stays open.
+class CReNameFile : public QDialog {
+    Q_OBJECT
+public:
+    // rename returns the reason of a failure, or an empty text when it worked.
+    CReNameFile(QWidget* parent, Prompter& prompter, std::function<QString(const QString&)> rename);
+
+    QLineEdit* edit() const { return edit_; }
+    void OnOK();
+
+private:
+    QLineEdit* edit_;
+    Prompter& prompter_;
+    std::function<QString(const QString&)> rename_;
+};
+
+}  // namespace ankora

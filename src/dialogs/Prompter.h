@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+class QAction;
+class QDialog;
+class QMenu;
+class QPoint;
+class QUrl;
+class QWidget;
+
+namespace ankora {
+
+// Every message box, file dialog, modal dialog and pop-up menu goes through
+// here, so that tests can answer them without a modal loop.
+class Prompter {
+public:
+    enum class Icon { Information, Warning, Critical };
+
+    virtual ~Prompter() = default;
+    virtual void Message(QWidget* parent, const QString& text, const QString& caption, Icon icon) = 0;
+    // An existing file to open; empty when cancelled.
+    virtual QString OpenFile(QWidget* parent, const QString& dir, const QString& filter) = 0;
+    // A file to save to, proposing a name; asks before overwriting; empty when cancelled.
+    virtual QString SaveFile(QWidget* parent, const QString& dir, const QString& proposedName,
+                             const QString& filter) = 0;
+    // Runs a modal dialog; returns its QDialog::DialogCode.
+    virtual int Exec(QDialog& dialog) = 0;
+    // Pops up a menu at a global position; returns the chosen action or null.
+    virtual QAction* Popup(QMenu& menu, const QPoint& globalPos) = 0;
+    virtual void OpenUrl(const QUrl& url) = 0;
+};
+
+// The real thing: QMessageBox, QFileDialog, exec().
+class QtPrompter : public Prompter {
+public:
+    void Message(QWidget* parent, const QString& text, const QString& caption, Icon icon) override;
+    QString OpenFile(QWidget* parent, const QString& dir, const QString& filter) override;
+    QString SaveFile(QWidget* parent, const QString& dir, const QString& proposedName,
+                     const QString& filter) override;
+    int Exec(QDialog& dialog) override;
+    QAction* Popup(QMenu& menu, const QPoint& globalPos) override;
+    void OpenUrl(const QUrl& url) override;
+};
+
+// The file filter of the open and save dialogs.
+QString MgFileFilter();
+
+}  // namespace ankora

@@ -1,0 +1,168 @@
+#include "eval/InfoView.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+#include "record/FileData.h"
+
+namespace ankora {
+
+CInfoView::CInfoView(QWidget* parent, std::function<int()> currentChannel)
+    : QWidget(parent), currentChannel_(std::move(currentChannel)) {
+    auto* layout = new QVBoxLayout(this);
+
+    auto* group = new QGroupBox(QStringLiteral("密实度评判标准"), this);
+    auto* groupLayout = new QVBoxLayout(group);
+    methods_ = new QButtonGroup(this);
+    const QString names[] = {QStringLiteral("反射能量法"), QStringLiteral("长度计算法"), QStringLiteral("综合评判")};
+    const int ids[] = {1001, 1002, 1007};
+    for (int m = 0; m < 3; ++m) {
+        auto* b = new QRadioButton(names[m], group);
+        b->setProperty("controlId", ids[m]);
+        methods_->addButton(b, m);
+        groupLayout->addWidget(b);
+    }
+    layout->addWidget(group);
+
+    auto* criteria = new QGridLayout;
+    const QString letters[] = {QStringLiteral("A："), QStringLiteral("B："), QStringLiteral("C："), QStringLiteral("D：")};
+    const QString texts[] = {
+        QStringLiteral("波形规则，指数快速衰减，无缺陷反射，杆底反射微弱或没有；"),
+        QStringLiteral("波形较规则，快速衰减，有较弱的缺陷反射，可见清晰的杆底反射波；"),
+        QStringLiteral("波形欠规则，逐步或间歇衰减，明显缺陷发射，清晰的杆底反射波，无杆底多次反射；"),
+        QStringLiteral("波形不规则，慢速衰减，明显缺陷反射波及多次反射波，清晰多次杆底反射；"),
+    };
+    for (int i = 0; i < 4; ++i) {
+        criteria->addWidget(new QLabel(letters[i], this), i, 0, Qt::AlignTop);
+        auto* t = new QLabel(texts[i], this);
+        t->setWordWrap(true);
+        criteria->addWidget(t, i, 1);
+    }
+    layout->addLayout(criteria);
+
+    layout->addWidget(new QLabel(QStringLiteral("锚固长度(m)"), this));
+    anchorEdit_ = new QLineEdit(this);
+    anchorEdit_->setReadOnly(true);
+    layout->addWidget(anchorEdit_);
+
+    layout->addWidget(new QLabel(QStringLiteral("密实度"), this));
+    auto* row = new QHBoxLayout;
+    gradeList_ = new QComboBox(this);
+    gradeList_->addItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")});
+    percentEdit_ = new QLineEdit(this);
+    percentEdit_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), percentEdit_));
+    row->addWidget(gradeList_);
+    row->addWidget(percentEdit_);
+    row->addWidget(new QLabel(QStringLiteral("%"), this));
+    layout->addLayout(row);
+
+    layout->addWidget(new QLabel(QStringLiteral("质量等级"), this));
+    qualityList_ = new QComboBox(this);
+    qualityList_->addItems({QStringLiteral("I"), QStringLiteral("II"), QStringLiteral("III"), QStringLiteral("IV")});
+    layout->addWidget(qualityList_);
+    layout->addStretch();
+
+    connect(MethodButton(0), &QRadioButton::clicked, this, &CInfoView::OnMethodFixed);
+    connect(MethodButton(1), &QRadioButton::clicked, this, &CInfoView::OnMethodFixed);
+    connect(MethodButton(2), &QRadioButton::clicked, this, &CInfoView::OnMethodCombined);
+    connect(gradeList_, &QComboBox::currentIndexChanged, this, &CInfoView::OnGradeChange);
+    connect(qualityList_, &QComboBox::currentIndexChanged, this, &CInfoView::OnQualityChange);
+    percentEdit_->installEventFilter(this);
+
+    // Initial update: the reflected-energy method, the result controls disabled.
+    WriteControls();
+    model_.method = EvaluationModel::kReflectedEnergy;
+    WriteControls();
+    EnableResults(false);
+}
+
+QRadioButton* CInfoView::MethodButton(int method) const {
+    return static_cast<QRadioButton*>(methods_->button(method));
+}
+
+void CInfoView::ReadControls() {
+    const int checked = methods_->checkedId();
+    if (checked >= 0) model_.method = checked;
+    model_.percentText = percentEdit_->text();
+}
+
+void CInfoView::WriteControls() {
+    writing_ = true;
+    if (QAbstractButton* b = methods_->button(model_.method)) b->setChecked(true);
+    anchorEdit_->setText(model_.shown.anchorText);
+    percentEdit_->setText(model_.shown.percentText);
+    gradeList_->setCurrentIndex(model_.shown.gradeIndex);
+    qualityList_->setCurrentIndex(model_.shown.qualityIndex);
+    writing_ = false;
+}
+
+void CInfoView::EnableResults(bool on) {
+    percentEdit_->setEnabled(on);
+    gradeList_->setEnabled(on);
+    qualityList_->setEnabled(on);
+}
+
+void CInfoView::ShowResult(int32_t percent, int ch, float totalLength, float anchoredLength, float instrBoltLength) {
+    model_.ShowResult(percent, ch, totalLength, anchoredLength, instrBoltLength);
+    WriteControls();
+}
+
+void CInfoView::ShowStoredResult(int ch, float anchoredLength) {
+    model_.ShowStoredResult(ch, anchoredLength);
+    WriteControls();
+}
+
+void CInfoView::ClearResult() {
+    model_.ClearResult();
+    WriteControls();
+}
+
+void CInfoView::LoadFromRecord(const CFileData& rec) {
+    for (size_t i = 0; i < 3; ++i) {
+        model_.compactnessPct[i] = rec.compactnessPct[i];
+        model_.qualityGrade[i] = rec.qualityGrade[i];
+        model_.compactnessGrade[i] = rec.compactnessGrade[i];
+        model_.anchorLength[i] = rec.totalLength[i] - rec.exposedLength[i];
+    }
+}
+
+void CInfoView::OnMethodFixed() {
+    ReadControls();
+    EnableResults(false);
+}
+
+void CInfoView::OnMethodCombined() {
+    ReadControls();
+    EnableResults(true);
+}
+
+void CInfoView::OnPercentKillFocus() {
+    ReadControls();
+    model_.PercentEdited(currentChannel_(), model_.percentText);
+    WriteControls();
+}
+
+void CInfoView::OnGradeChange(int index) {
+    if (writing_) return;  // only the user's choice is stored
+    model_.GradePicked(currentChannel_(), index);
+}
+
+void CInfoView::OnQualityChange(int index) {
+    if (writing_) return;
+    model_.QualityPicked(currentChannel_(), index);
+}
+
+bool CInfoView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == percentEdit_ && event->type() == QEvent::FocusOut) OnPercentKillFocus();
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace ankora

@@ -1,0 +1,242 @@
+#include "wave/WavePainter.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+
+#include "dsp/Numeric.h"
+#include "wave/WaveFont.h"
+
+namespace ankora {
+
+namespace {
+
+const QColor kHeadColour(0, 0, 255);
+const QColor kFreeEndColour(128, 124, 124);
+const QColor kBottomColour(255, 0, 0);
+const QColor kDefectStartColour(255, 200, 100);
+const QColor kDefectEndColour(0, 255, 0);
+const QColor kPlotColour(128, 128, 255);
+const QColor kSegmentColour(0, 100, 255);
+
+// Text with its top-left corner at (x, y), as the instrument's reports place it.
+void TextAt(QPainter& p, int x, int y, const QString& text) {
+    p.drawText(QPoint(x, y + p.fontMetrics().ascent()), text);
+}
+
+QFont AxisFont() {
+    QFont f;
+    f.setPixelSize(12);
+    return f;
+}
+
+void VerticalNotXor(QPainter& p, int x, int y0, int y1, const QPen& pen) {
+    p.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
+    p.setPen(pen);
+    p.drawLine(x, y0, x, y1);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void PlotPolyline(QPainter& p, QSize size, int n, double lo, float scaleY, float stepX, float zoom,
+                  TraceBuffers& b, auto valueAt) {
+    b.trace.clear();
+    for (int i = 0; i < n; ++i) {
+        b.trace.emplace_back(PlotX(i, stepX, zoom), PlotY(valueAt(i), lo, scaleY, size.height()));
+    }
+    p.setPen(QPen(kPlotColour, 1));
+    if (b.trace.size() > 1) p.drawPolyline(b.trace.data(), static_cast<int>(b.trace.size()));
+}
+
+void AxisLine(QPainter& p, QSize size) {
+    p.setPen(QPen(Qt::black, 1));
+    p.drawLine(0, size.height() - 15, size.width(), size.height() - 15);
+}
+
+}  // namespace
+
+QColor SelectedBackground() { return {204, 255, 255}; }
+QColor PlainBackground() { return {255, 255, 255}; }
+
+void DrawLegend(QPainter& p, int width, const QFont& font) {
+    static const struct {
+        const char16_t* label;
+        QColor colour;
+    } items[] = {{u"桩顶", kHeadColour}, {u"外露", kFreeEndColour}, {u"桩底", kBottomColour}, {u"缺陷", kDefectEndColour}};
+    const int x0 = LegendX0(width);
+    p.setFont(font);
+    for (int i = 0; i < 4; ++i) {
+        const int x = x0 + 40 * i;
+        p.setPen(Qt::black);
+        TextAt(p, x, 10, QString::fromUtf16(items[i].label));
+        p.setPen(QPen(items[i].colour, 1));
+        p.drawLine(x, 30, x + 30, 30);
+    }
+}
+
+void DrawCentreLine(QPainter& p, QSize size) {
+    p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    p.drawLine(0, size.height() / 2, size.width(), size.height() / 2);
+}
+
+void DrawTrace(QPainter& p, QSize size, const ChannelState& c, int sampleCount, int fill, TraceBuffers& b) {
+    const TimeScale ts = MakeTimeScale(size.width(), sampleCount, c.zoom);
+    const int count = std::clamp(sampleCount, 0, 2048);
+    const TraceScale vs = c.integrateMode ? MakeIntegratedScale(size.height(), c.velocity.data(), count, c.ampFactor)
+                                          : MakeTraceScale(size.height(), c.maxAmplitude, c.ampFactor);
+    if (!vs.valid || count < 2) return;
+    if (c.integrateMode) {
+        BuildTrace(c.velocity.data(), count, ts, vs, fill, b.trace, fill ? &b.fill : nullptr);
+    } else {
+        BuildTrace(c.timeBuffer.data(), count, ts, vs, fill, b.trace, fill ? &b.fill : nullptr);
+    }
+    const QPen pen(Qt::black, c.traceWidth);
+    if (fill && b.fill.size() > 2) {
+        p.setPen(pen);
+        p.setBrush(Qt::black);
+        p.drawPolygon(b.fill.data(), static_cast<int>(b.fill.size()));
+        p.setBrush(Qt::NoBrush);
+    }
+    p.setPen(pen);
+    p.drawPolyline(b.trace.data(), static_cast<int>(b.trace.size()));
+}
+
+void DrawBoltDiagram(QPainter& p, QSize size, const ChannelState& c, const TimeScale& ts) {
+    const int h = size.height();
+    const auto band = [h](int k) { return h - (k * h) / 40; };
+    p.setPen(Qt::NoPen);
+    if (c.freeEndSet && c.bottomSet) {
+        const int x1 = ts.X(c.freeEndPos), x2 = ts.X(c.bottomPos);
+        p.fillRect(QRect(QPoint(x1, band(6)), QPoint(x2 - 1, band(3) - 1)), QColor(202, 202, 202));
+        if (c.headSet) p.fillRect(QRect(QPoint(ts.X(c.headPos), band(5)), QPoint(x2 - 1, band(4) - 1)), Qt::black);
+    }
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::NoBrush);
+    for (size_t k = 0; k < 3; ++k) {
+        if (c.defectStart[k] > 0 && c.defectEnd[k] > 0) {
+            p.drawEllipse(QRect(QPoint(ts.X(c.defectStart[k]), band(6)), QPoint(ts.X(c.defectEnd[k]) - 1, band(3) - 1)));
+        }
+    }
+    if (c.integrateMode) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 0, 0));
+        p.drawEllipse(QRect(20, 20, 20, 20));
+        p.setBrush(Qt::NoBrush);
+    }
+}
+
+void DrawTimeAxis(QPainter& p, QSize size, const TimeScale& ts, int32_t headPos, int32_t intervalUs) {
+    const int w = size.width(), h = size.height();
+    const int yb = h - (2 * h) / 40;
+    p.setPen(QPen(Qt::black, 1));
+    p.setFont(SongFont(10.5));
+    p.drawLine(0, yb, w, yb);
+    for (const TimeTick& t : TimeAxisTicks(ts, headPos, intervalUs)) {
+        p.drawLine(t.x, yb, t.x, t.major ? h - h / 40 : h - (3 * h) / 80);
+        if (t.major) TextAt(p, t.x, h - (3 * h) / 80, t.label);
+    }
+    TextAt(p, w - 40, h - (3 * h) / 80, QStringLiteral("ms"));
+}
+
+void DrawReadout(QPainter& p, int width, const QString& text, const QFont& font) {
+    p.setFont(font);
+    p.setPen(Qt::black);
+    TextAt(p, width - p.fontMetrics().horizontalAdvance(text) - 20, 10, text);
+}
+
+void DrawSpectrumPlot(QPainter& p, QSize size, const ChannelState& c, int n, double lo, float resolutionHz,
+                      TraceBuffers& b) {
+    PlotPolyline(p, size, n, lo, c.plotScaleY, c.plotStepX, c.zoom, b,
+                 [&c](int i) { return static_cast<double>(c.spectrumBuffer[static_cast<size_t>(i)]); });
+    const int w = size.width(), h = size.height();
+    AxisLine(p, size);
+    p.setFont(AxisFont());
+    for (int m = 0; m <= 10; ++m) {
+        const int xm = m * w / 10;
+        p.drawLine(xm, h - 20, xm, h - 15);
+        if (m < 10) TextAt(p, xm, h - 14, QString::asprintf("%0.1f", TickKHz(xm, c.plotStepX, c.zoom, resolutionHz)));
+    }
+    TextAt(p, w - 50, h - 14, QStringLiteral("(kHz)"));
+    TextAt(p, 10, 10, QStringLiteral("A"));
+}
+
+void DrawSpectrumReadouts(QPainter& p, int width, const ChannelState& c, const QFont& font) {
+    p.setFont(font);
+    p.setPen(Qt::black);
+    const int left = width - width / 8;
+    const QString first = QString::asprintf("FMAX:%.2f KHz", static_cast<double>(c.fmaxKHz));
+    TextAt(p, left, 10, first);
+    TextAt(p, left, p.fontMetrics().height() + 20, QString::asprintf("Cur:%.2f KHz", static_cast<double>(c.curKHz)));
+}
+
+void DrawPhasePlot(QPainter& p, QSize size, const ChannelState& c, int n, float resolutionHz, TraceBuffers& b) {
+    const int count = std::min(n, 2048);
+    PlotPolyline(p, size, count, -180.0, c.plotScaleY, c.plotStepX, c.zoom, b,
+                 [&c](int i) { return static_cast<double>(c.phaseTable[static_cast<size_t>(i)]); });
+    const int w = size.width(), h = size.height();
+    const int f = std::min(n, w);
+    AxisLine(p, size);
+    p.setFont(AxisFont());
+    for (int m = 0; m <= 10; ++m) {
+        const int xm = m * f / 10;
+        p.drawLine(xm, h - 20, xm, h - 15);
+        if (m < 10) TextAt(p, xm, h - 14, QString::asprintf("%0.2f", TickKHz(xm, c.plotStepX, c.zoom, resolutionHz)));
+    }
+    TextAt(p, f - 50, h - 14, QStringLiteral("(kHz)"));
+    const int t = p.fontMetrics().height();
+    TextAt(p, 5, 0, QStringLiteral("180°"));
+    TextAt(p, 5, h - t - 20, QStringLiteral("-180°"));
+    TextAt(p, 5, (h - 20) / 2 - t, QStringLiteral("0°"));
+    p.drawLine(0, (h - 20) / 2, w, (h - 20) / 2);
+}
+
+void DrawEnergyPlot(QPainter& p, QSize size, const ChannelState& c, int n, double lo, int32_t intervalUs,
+                    TraceBuffers& b) {
+    const int count = std::min(n, 2048);
+    PlotPolyline(p, size, count, lo, c.plotScaleY, c.plotStepX, c.zoom, b,
+                 [&c](int i) { return static_cast<double>(c.energyTable[static_cast<size_t>(i)]); });
+    const int w = size.width(), h = size.height();
+    const int g = std::min(n, w);
+    AxisLine(p, size);
+    p.setFont(AxisFont());
+    for (int i = 0; i <= 10; ++i) {
+        const int xi = g * i / 10;
+        p.drawLine(xi, h - 20, xi, h - 15);
+        if (i < 10) TextAt(p, xi, h - 14, QString::number(EnergyTickUs(i, n, intervalUs, c.zoom)));
+    }
+    TextAt(p, g - 50, h - 14, QStringLiteral("(us)"));
+    TextAt(p, 10, 10, QStringLiteral("E"));
+}
+
+void DrawMarkerLines(QPainter& p, QSize size, const ChannelState& c, const TimeScale& ts) {
+    const int h = size.height();
+    if (c.headSet) VerticalNotXor(p, ts.X(c.headPos), 0, h, QPen(kHeadColour, 2));
+    if (c.freeEndSet) VerticalNotXor(p, ts.X(c.freeEndPos), 0, h, QPen(kFreeEndColour, 2));
+    if (c.bottomSet) VerticalNotXor(p, ts.X(c.bottomPos), 0, h, QPen(kBottomColour, 2));
+    for (size_t k = 0; k < 3; ++k) {
+        if (c.defectStartSet && c.defectStart[k] > 0) {
+            VerticalNotXor(p, ts.X(c.defectStart[k]), 0, h, QPen(kDefectStartColour, 2));
+        }
+        if (c.defectEndSet && c.defectEnd[k] > 0) VerticalNotXor(p, ts.X(c.defectEnd[k]), 0, h, QPen(kDefectEndColour, 2));
+    }
+}
+
+void DrawCursorLine(QPainter& p, QSize size, const ChannelState& c, const TimeScale& ts) {
+    if (c.cursorPos > 0) VerticalNotXor(p, ts.X(c.cursorPos), 0, size.height(), QPen(Qt::black, 1));
+}
+
+void DrawSegmentLines(QPainter& p, QSize size, const ChannelState& c, const TimeScale& ts) {
+    const int h = size.height();
+    for (const int32_t index : {c.incidentEnd, c.reflectedEnd}) {
+        if (index <= 0) continue;
+        const int16_t v = index < 3072 ? c.timeBuffer[static_cast<size_t>(index)] : int16_t{0};
+        const float scale = c.maxAmplitude > 0 ? static_cast<float>(h) / (2.0f * static_cast<float>(c.maxAmplitude)) : 0.0f;
+        const int y0 = TruncOr(static_cast<double>(static_cast<float>(h / 2) - scale * c.ampFactor * static_cast<float>(v)), h / 2);
+        p.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
+        p.setPen(QPen(kSegmentColour, 1, Qt::DotLine));
+        p.drawLine(ts.X(index), y0, ts.X(index), h);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+}
+
+}  // namespace ankora

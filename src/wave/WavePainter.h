@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QFont>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+
+#include <vector>
+
+#include "wave/ChannelState.h"
+#include "wave/PlotGeometry.h"
+
+class QPainter;
+
+namespace ankora {
+
+// Drawing of a channel view's layers. Each function draws on any QPainter
+// (screen image, printer, test image) within a client size and changes no
+// state of the view; the vectors in TraceBuffers are reused between paints.
+struct TraceBuffers {
+    std::vector<QPoint> trace;
+    std::vector<QPoint> fill;
+};
+
+QColor SelectedBackground();
+QColor PlainBackground();
+
+void DrawLegend(QPainter& p, int width, const QFont& font);
+void DrawCentreLine(QPainter& p, QSize size);
+// fill: +1 upper half-cycles, -1 lower, 0 none.
+void DrawTrace(QPainter& p, QSize size, const ChannelState& c, int sampleCount, int fill, TraceBuffers& buffers);
+void DrawBoltDiagram(QPainter& p, QSize size, const ChannelState& c, const TimeScale& ts);
+void DrawTimeAxis(QPainter& p, QSize size, const TimeScale& ts, int32_t headPos, int32_t intervalUs);
+void DrawReadout(QPainter& p, int width, const QString& text, const QFont& font);
+
+// Spectral modes: the plot of entries 0..n-1 above the axis; lo is the value on the baseline.
+void DrawSpectrumPlot(QPainter& p, QSize size, const ChannelState& c, int n, double lo, float resolutionHz,
+                      TraceBuffers& buffers);
+void DrawSpectrumReadouts(QPainter& p, int width, const ChannelState& c, const QFont& font);
+void DrawPhasePlot(QPainter& p, QSize size, const ChannelState& c, int n, float resolutionHz, TraceBuffers& buffers);
+void DrawEnergyPlot(QPainter& p, QSize size, const ChannelState& c, int n, double lo, int32_t intervalUs,
+                    TraceBuffers& buffers);
+
+// Overlay lines in not-XOR mode.
+void DrawMarkerLines(QPainter& p, QSize size, const ChannelState& c, const TimeScale& ts);
+void DrawCursorLine(QPainter& p, QSize size, const ChannelState& c, const TimeScale& ts);
+void DrawSegmentLines(QPainter& p, QSize size, const ChannelState& c, const TimeScale& ts);
+
+}  // namespace ankora

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QAction>
+#include <QDialog>
+#include <QMenu>
+#include <QUrl>
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "dialogs/Prompter.h"
+
+namespace ankora::test {
+
+// Answers message boxes, file dialogs, modal dialogs and menus from queues
+// and records what was asked. An empty queue answers "cancel", so no test
+// can hang on a modal window.
+class FakePrompter : public Prompter {
+public:
+    struct Shown {
+        QString text;
+        QString caption;
+        Icon icon;
+    };
+    struct MenuShown {
+        QStringList texts;         // separators as "-"
+        std::vector<bool> enabled;  // per entry of texts
+    };
+
+    std::vector<Shown> messages;
+    std::deque<QString> openAnswers;
+    std::deque<QString> saveAnswers;
+    std::vector<QString> proposedNames;  // what the save dialogs proposed
+    std::deque<std::function<int(QDialog&)>> dialogAnswers;
+    std::vector<QString> dialogTitles;
+    std::deque<int> menuChoices;  // command ids; 0 dismisses the menu
+    std::vector<MenuShown> menus;
+    std::vector<QUrl> urls;
+
+    void Message(QWidget*, const QString& text, const QString& caption, Icon icon) override {
+        messages.push_back({text, caption, icon});
+    }
+    QString OpenFile(QWidget*, const QString&, const QString&) override { return Pop(openAnswers); }
+    QString SaveFile(QWidget*, const QString&, const QString& proposed, const QString&) override {
+        proposedNames.push_back(proposed);
+        return Pop(saveAnswers);
+    }
+    int Exec(QDialog& dialog) override {
+        dialogTitles.push_back(dialog.windowTitle());
+        if (dialogAnswers.empty()) return QDialog::Rejected;
+        auto answer = std::move(dialogAnswers.front());
+        dialogAnswers.pop_front();
+        return answer(dialog);
+    }
+    QAction* Popup(QMenu& menu, const QPoint&) override {
+        MenuShown shown;
+        for (QAction* a : menu.actions()) {
+            shown.texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+            shown.enabled.push_back(a->isEnabled());
+        }
+        menus.push_back(shown);
+        if (menuChoices.empty()) return nullptr;
+        const int id = menuChoices.front();
+        menuChoices.pop_front();
+        for (QAction* a : menu.actions()) {
+            if (!a->isSeparator() && a->data().toInt() == id) return a;
+        }
+        return nullptr;
+    }
+    void OpenUrl(const QUrl& url) override { urls.push_back(url); }
+
+    QString LastMessage() const { return messages.empty() ? QString() : messages.back().text; }
+
+private:
+    static QString Pop(std::deque<QString>& q) {
+        if (q.empty()) return QString();
+        QString s = q.front();
+        q.pop_front();
+        return s;
+    }
+};
+
+}  // namespace ankora::test
