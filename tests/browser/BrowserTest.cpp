@@ -1,0 +1,273 @@
+#include <QDir>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+#include "app/RecentFileList.h"
+#include "browser/FolderListing.h"
+#include "browser/MyLeftTreeView.h"
+#include "browser/ReNameFile.h"
+#include "common/AppFixture.h"
+#include "eval/InfoView.h"
+#include "record/ByteBuffer.h"
+#include "record/MgLayout.h"
+
+namespace ankora::test {
+namespace {
+
+// A folder of tests: two analysed, one unreadable, names in mixed case.
+class Browser : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        folder = dir.filePath(QStringLiteral("site"));
+        QDir().mkpath(folder);
+        synth::SynthOptions plain, analysed;
+        analysed.withAnalysis = true;
+        Make(QStringLiteral("b02.mg"), plain);
+        Make(QStringLiteral("A01.mg"), analysed);
+        Make(QStringLiteral("a03.mg"), plain);
+        Make(QStringLiteral("C04.mg"), analysed);
+        QFile(JoinPath(folder, QStringLiteral("broken.mg"))).open(QIODevice::WriteOnly);  // empty
+        QFile(JoinPath(folder, QStringLiteral("notes.txt"))).open(QIODevice::WriteOnly);
+    }
+    QString Make(const QString& name, const synth::SynthOptions& o) {
+        const QString path = JoinPath(folder, name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(synth::SynthesiseFile(o));
+        return path;
+    }
+    QTreeWidgetItem* Root() const { return Tree()->topLevelItem(0); }
+    QTreeWidget* Tree() const { return frame->TreeView()->Tree(); }
+    QStringList Children() const {
+        QStringList names;
+        for (int i = 0; i < Root()->childCount(); ++i) names << Root()->child(i)->text(0);
+        return names;
+    }
+    QTreeWidgetItem* Child(const QString& name) const {
+        for (int i = 0; i < Root()->childCount(); ++i) {
+            if (Root()->child(i)->text(0) == name) return Root()->child(i);
+        }
+        return nullptr;
+    }
+    bool Marked(const QString& name) const { return Child(name)->data(0, CMyLeftTreeView::kAnalysedRole).toBool(); }
+    void ClickLabel(QTreeWidgetItem* item, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseClick(Tree()->viewport(), button, {}, frame->TreeView()->Tree()->LabelRect(item).center());
+        Settle();
+    }
+    QString folder;
+};
+
+TEST_F(Browser, OpenFillsTheTreeWithMarksAndSelection) {
+    EXPECT_EQ(Tree()->topLevelItemCount(), 0);  // empty until a file is opened
+    OpenWithDialog(JoinPath(folder, QStringLiteral("a03.mg")));
+    ASSERT_EQ(Tree()->topLevelItemCount(), 1);
+    EXPECT_EQ(Root()->text(0), QStringLiteral("site"));
+    EXPECT_EQ(Children(), (QStringList{"A01.mg", "a03.mg", "b02.mg", "broken.mg", "C04.mg"}));
+    EXPECT_TRUE(Marked(QStringLiteral("A01.mg")));
+    EXPECT_TRUE(Marked(QStringLiteral("C04.mg")));
+    EXPECT_FALSE(Marked(QStringLiteral("b02.mg")));
+    EXPECT_FALSE(Marked(QStringLiteral("broken.mg")));
+    EXPECT_EQ(Tree()->currentItem(), Child(QStringLiteral("a03.mg")));
+    EXPECT_TRUE(Root()->isExpanded());
+
+    // A path that differs only in case selects nothing.
+    frame->TreeView()->SetFolderAndPath(folder, JoinPath(folder, QStringLiteral("A03.mg")));
+    EXPECT_EQ(Tree()->currentItem(), nullptr);
+}
+
+TEST_F(Browser, ClickingALabelOpensOnlyFiles) {
+    OpenWithDialog(JoinPath(folder, QStringLiteral("a03.mg")));
+    ClickLabel(Child(QStringLiteral("C04.mg")));
+    const QString c04 = JoinPath(folder, QStringLiteral("C04.mg"));
+    EXPECT_EQ(Draw()->currentPath, c04);
+    EXPECT_EQ(app->Recent().Paths().first(), c04);
+    EXPECT_EQ(frame->TreeView()->SelectedPath(), c04);
+    EXPECT_EQ(State(0).headSet, 1);
+
+    ClickLabel(Root());
+    EXPECT_EQ(Draw()->currentPath, c04);
+    const QRect label = frame->TreeView()->Tree()->LabelRect(Child(QStringLiteral("A01.mg")));
+    QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, QPoint(label.right() + 60, label.center().y()));
+    EXPECT_EQ(Draw()->currentPath, c04);  // beside the label: nothing
+
+    ClickLabel(Child(QStringLiteral("broken.mg")));
+    EXPECT_EQ(prompter.LastMessage(), QStringLiteral("无法读取文件"));
+    EXPECT_EQ(Draw()->currentPath, c04);
+}
+
+TEST_F(Browser, SavedAnalysisComesBackWhenTheFileIsOpenedAgain) {
+    OpenWithDialog(JoinPath(folder, QStringLiteral("b02.mg")));
+    // An analysis by hand: head with automatic free end and bottom, a defect,
+    // filter, amplitude, segments, a typed result on channel 2.
+    ChannelState& c = State(1);
+    QTest::mouseClick(View(1), Qt::LeftButton, {}, QPoint(40, 40));
+    prompter.menuChoices = {ID_MARK_HEAD};
+    QTest::mouseClick(View(1), Qt::RightButton, {}, QPoint(40, 40));
+    c.defectStart = {100, 0, 0};
+    c.defectEnd = {-5, 0, 0};
+    c.defectStartSet = 1;
+    View(1)->OnSetFilter(2500);
+    View(1)->OnSetAmplitude(900);
+    c.incidentEnd = 66;
+    c.reflectedEnd = 320;
+    State(0).headPos = 77;  // not placed: saved as 0
+    frame->InfoView()->ShowResult(85, 1, 9.6f, 2.78f, 10.0f);
+
+    const QString target = JoinPath(folder, QStringLiteral("b02_done.mg"));
+    prompter.saveAnswers.push_back(target);
+    frame->OnCommand(ID_FILE_SAVE);
+    ASSERT_TRUE(prompter.messages.empty()) << prompter.LastMessage().toStdString();
+    EXPECT_EQ(prompter.proposedNames.back(), QStringLiteral("b02.mg"));
+    ASSERT_NE(Child(QStringLiteral("b02_done.mg")), nullptr);
+    EXPECT_TRUE(Marked(QStringLiteral("b02_done.mg")));
+
+    // The copy keeps every sample byte; the original is untouched.
+    QByteArray original, saved;
+    QFile a(JoinPath(folder, QStringLiteral("b02.mg"))), b(target);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    original = a.readAll();
+    saved = b.readAll();
+    ASSERT_EQ(saved.size(), original.size());
+    EXPECT_EQ(saved.mid(mg::kHeaderSize), original.mid(mg::kHeaderSize));
+    EXPECT_EQ(GetI32(original, mg::kAnalysisSaved), 0);
+
+    ASSERT_TRUE(frame->OpenDocument(target));
+    const CFileData& rec = Draw()->Current().data;
+    EXPECT_EQ(rec.analysisSaved, 1);
+    EXPECT_EQ(rec.currentChannel, 1);
+    EXPECT_EQ(rec.headPos, (PerChannel<int32_t>{0, 40, 0}));
+    EXPECT_EQ(rec.bottomPos[1], 187);
+    EXPECT_EQ(rec.defectStart[1][0], 100);
+    EXPECT_EQ(rec.defectEnd[1][0], 0);  // negative saved as 0
+    EXPECT_EQ(rec.filterHz, (PerChannel<int32_t>{10000, 2500, 10000}));
+    EXPECT_EQ(rec.maxAmplitude[1], 900);
+    EXPECT_EQ(rec.incidentEnd[1], 66);
+    EXPECT_EQ(rec.reflectedEnd[1], 320);
+    EXPECT_EQ(rec.compactnessPct[1], 85);
+    EXPECT_EQ(rec.qualityGrade[1], 1);
+    EXPECT_FLOAT_EQ(rec.panelAnchorLength[1], 2.78f);
+    EXPECT_FLOAT_EQ(rec.totalLength[1], 2.98f);
+    EXPECT_EQ(rec.bodySpeed, 5000);
+    EXPECT_EQ(State(1).filterHz, 2500);
+    EXPECT_EQ(State(1).traceWidth, 2);
+    EXPECT_EQ(State(1).headSet, 1);
+}
+
+TEST_F(Browser, SavingOverTheCurrentFileAndRefusals) {
+    const QString path = JoinPath(folder, QStringLiteral("a03.mg"));
+    OpenWithDialog(path);
+    prompter.saveAnswers.push_back(path);
+    frame->OnCommand(ID_FILE_SAVE);
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_TRUE(HasSavedAnalysis(path));
+    EXPECT_TRUE(Marked(QStringLiteral("a03.mg")));
+
+    // A read-only target is refused and left whole.
+    const QString locked = JoinPath(folder, QStringLiteral("b02.mg"));
+    QFile lockedFile(locked);
+    lockedFile.open(QIODevice::ReadOnly);
+    const QByteArray before = lockedFile.readAll();
+    lockedFile.close();
+    QFile::setPermissions(locked, QFile::ReadOwner);
+    prompter.saveAnswers.push_back(locked);
+    frame->OnCommand(ID_FILE_SAVE);
+    EXPECT_EQ(prompter.LastMessage(), QStringLiteral("无法创建文件"));
+    lockedFile.open(QIODevice::ReadOnly);
+    EXPECT_EQ(lockedFile.readAll(), before);
+
+    // A target in a folder that does not exist cannot be created.
+    prompter.saveAnswers.push_back(dir.filePath(QStringLiteral("nowhere/x.mg")));
+    frame->OnCommand(ID_FILE_SAVE);
+    EXPECT_EQ(prompter.LastMessage(), QStringLiteral("无法创建文件"));
+
+    // The current file deleted under us: its wave stays, saving cannot read it.
+    QFile::remove(path);
+    prompter.saveAnswers.push_back(JoinPath(folder, QStringLiteral("again.mg")));
+    frame->OnCommand(ID_FILE_SAVE);
+    EXPECT_EQ(prompter.LastMessage(), QStringLiteral("无法读取文件"));
+    EXPECT_FALSE(QFile::exists(JoinPath(folder, QStringLiteral("again.mg"))));
+
+    const size_t shown = prompter.messages.size();
+    frame->OnCommand(ID_FILE_SAVE);  // cancelled: no message, tree rebuilt
+    EXPECT_EQ(prompter.messages.size(), shown);
+}
+
+TEST_F(Browser, RenameFromTheMenuRefusesBadNames) {
+    OpenWithDialog(JoinPath(folder, QStringLiteral("A01.mg")));
+    QStringList refusals;
+    prompter.dialogAnswers.push_back([&](QDialog& d) {
+        auto& dialog = static_cast<CReNameFile&>(d);
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("重命名"));
+        dialog.edit()->setText(QStringLiteral("ABCDEFGHIJK"));
+        EXPECT_EQ(dialog.edit()->text(), QStringLiteral("ABCDEFGHIJ"));  // ten characters
+        for (const QString& bad : {QString(), QStringLiteral("../x"), QStringLiteral("a/b"), QStringLiteral("x:y"),
+                                   QStringLiteral("C04")}) {
+            dialog.edit()->setText(bad);
+            dialog.OnOK();
+            EXPECT_NE(dialog.result(), QDialog::Accepted) << bad.toStdString();
+            refusals << prompter.LastMessage();
+        }
+        dialog.edit()->setText(QStringLiteral("B02"));
+        dialog.OnOK();
+        return dialog.result();
+    });
+    prompter.menuChoices = {ID_TREE_RENAME};
+    ClickLabel(Child(QStringLiteral("b02.mg")), Qt::RightButton);
+    ASSERT_EQ(prompter.menus.size(), 1u);
+    EXPECT_EQ(prompter.menus[0].texts, (QStringList{"删除", "重命名"}));
+    EXPECT_EQ(refusals.size(), 5);
+    for (const QString& r : refusals) EXPECT_FALSE(r.isEmpty());
+    EXPECT_TRUE(QFile::exists(JoinPath(folder, QStringLiteral("C04.mg"))));  // never overwritten
+    EXPECT_TRUE(QFile::exists(JoinPath(folder, QStringLiteral("B02.mg"))));
+    EXPECT_FALSE(QFile::exists(JoinPath(folder, QStringLiteral("b02.mg"))));
+    EXPECT_TRUE(Children().contains(QStringLiteral("B02.mg")));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x.mg"))));
+}
+
+TEST_F(Browser, RenamingTheCurrentFileKeepsSaveAndRecentInStep) {
+    const QString a01 = JoinPath(folder, QStringLiteral("A01.mg"));
+    OpenWithDialog(a01);
+    prompter.dialogAnswers.push_back([](QDialog& d) {
+        auto& dialog = static_cast<CReNameFile&>(d);
+        dialog.edit()->setText(QStringLiteral("Z01"));
+        dialog.OnOK();
+        return dialog.result();
+    });
+    prompter.menuChoices = {ID_TREE_RENAME};
+    ClickLabel(Child(QStringLiteral("A01.mg")), Qt::RightButton);
+    const QString z01 = JoinPath(folder, QStringLiteral("Z01.mg"));
+    EXPECT_EQ(Draw()->currentPath, z01);
+    EXPECT_EQ(app->Recent().Paths().first(), z01);
+    EXPECT_EQ(Tree()->currentItem(), Child(QStringLiteral("Z01.mg")));
+}
+
+TEST_F(Browser, DeleteFromTheMenu) {
+    OpenWithDialog(JoinPath(folder, QStringLiteral("A01.mg")));
+    prompter.menuChoices = {ID_TREE_DELETE};
+    ClickLabel(Child(QStringLiteral("a03.mg")), Qt::RightButton);
+    EXPECT_FALSE(QFile::exists(JoinPath(folder, QStringLiteral("a03.mg"))));
+    EXPECT_FALSE(Children().contains(QStringLiteral("a03.mg")));
+    EXPECT_TRUE(prompter.messages.empty());
+
+    prompter.menuChoices = {ID_TREE_DELETE};
+    ClickLabel(Root(), Qt::RightButton);  // the folder names no file
+    EXPECT_FALSE(prompter.LastMessage().isEmpty());
+    EXPECT_TRUE(QDir(folder).exists());
+}
+
+TEST(FolderListing, PathRulesAndNameChecks) {
+    EXPECT_EQ(FolderOf(QStringLiteral("/data/site/A01.mg")), QStringLiteral("/data/site"));
+    EXPECT_EQ(FolderOf(QStringLiteral("/A01.mg")), QString());
+    EXPECT_EQ(FolderOf(QStringLiteral("A01.mg")), QString());
+    EXPECT_EQ(LastComponent(QStringLiteral("/data/site")), QStringLiteral("site"));
+    EXPECT_EQ(LastComponent(QStringLiteral("/data")), QString());
+    for (const QString& ok : {QStringLiteral("B02"), QStringLiteral("桩号 3"), QStringLiteral("a.b")})
+        EXPECT_TRUE(RenameProblem(ok).isEmpty()) << ok.toStdString();
+    for (const QString& bad : {QString(), QStringLiteral(" "), QStringLiteral(".."), QStringLiteral("a\\b"),
+                               QStringLiteral("a*"), QStringLiteral("x."), QStringLiteral("CON"), QStringLiteral("com1")})
+        EXPECT_FALSE(RenameProblem(bad).isEmpty()) << bad.toStdString();
+}
+
+}  // namespace
+}  // namespace ankora::test

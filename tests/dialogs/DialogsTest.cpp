@@ -1,0 +1,67 @@
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "common/FakePrompter.h"
+#include "dialogs/SetLvBoDlg.h"
+#include "dialogs/SetMVDlg.h"
+
+namespace ankora::test {
+namespace {
+
+TEST(FilterDialog, ShowsTheViewsSettingAndStepsByFifty) {
+    FakePrompter prompter;
+    std::optional<int32_t> sent;
+    CSetLvBoDlg dialog(nullptr, 10000, prompter, [&](int32_t v) { sent = v; });
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("设置滤波"));
+    EXPECT_EQ(dialog.edit()->text(), QStringLiteral("10000"));
+    dialog.OnSpinDelta(-1);
+    EXPECT_EQ(dialog.edit()->text(), QStringLiteral("9950"));
+    dialog.OnSpinDelta(+1);
+    dialog.OnSpinDelta(+1);
+    EXPECT_EQ(dialog.edit()->text(), QStringLiteral("10050"));  // no upper limit
+    QTest::keyClick(dialog.edit(), Qt::Key_Down);                // the arrow keys step too
+    EXPECT_EQ(dialog.edit()->text(), QStringLiteral("10000"));
+
+    dialog.edit()->setText(QStringLiteral("30"));
+    dialog.OnSpinDelta(-1);
+    EXPECT_EQ(dialog.edit()->text(), QStringLiteral("0"));
+    dialog.OnOK();
+    EXPECT_EQ(sent, 0);  // 0 switches the filter off
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST(FilterDialog, AnEmptyFieldIsRefusedAndNothingIsSent) {
+    FakePrompter prompter;
+    std::optional<int32_t> sent;
+    CSetLvBoDlg dialog(nullptr, 2500, prompter, [&](int32_t v) { sent = v; });
+    dialog.edit()->setText(QString());
+    dialog.OnOK();
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].text, QStringLiteral("请输入一个整数。"));
+    EXPECT_FALSE(sent.has_value());
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.edit()->text(), QStringLiteral("2500"));  // the last good value is back
+    QTest::keyClicks(dialog.edit(), QStringLiteral("x-"));        // digits only
+    EXPECT_EQ(dialog.edit()->text(), QStringLiteral("2500"));
+}
+
+TEST(AmplitudeDialog, SendsTheTypedValue) {
+    std::optional<int32_t> sent;
+    CSetMVDlg dialog(nullptr, 1700, [&](int32_t v) { sent = v; });
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("设置幅值"));
+    EXPECT_EQ(dialog.edit()->text(), QStringLiteral("1700"));
+    dialog.edit()->setText(QStringLiteral("800"));
+    dialog.OnOK();
+    EXPECT_EQ(sent, 800);
+    CSetMVDlg empty(nullptr, 1700, [&](int32_t v) { sent = v; });
+    empty.edit()->clear();
+    empty.OnOK();
+    EXPECT_EQ(sent, 0);  // the view decides what 0 means
+}
+
+}  // namespace
+}  // namespace ankora::test
