@@ -4,7 +4,7 @@ DEBUG_DIR := build/debug
 RELEASE_DIR := build/release
 FUZZ_DIR := build/fuzz
 
-.PHONY: setup test run bench fuzz samples clean
+.PHONY: setup test release run bench fuzz samples clean
 
 setup:
 	./scripts/setup.sh
@@ -23,10 +23,11 @@ release: setup $(RELEASE_DIR)/CMakeCache.txt
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 
 run: release
-	$(RELEASE_DIR)/src/ankora-cli info samples/*.mg
+	$(RELEASE_DIR)/src/ankora samples/
 
 bench: release
 	$(RELEASE_DIR)/bench/ankora_bench
+	$(RELEASE_DIR)/bench/ankora_view_bench
 
 # Coverage-guided fuzzing of the .mg reader (needs clang); FUZZ_SECONDS to change the run time.
 FUZZ_SECONDS ?= 60

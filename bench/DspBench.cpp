@@ -1,10 +1,9 @@
 // Speed of the signal processing against FFTW, the reference for what a
 // transform of this size can cost, and of reading one test file.
-#include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
+#include <QTemporaryDir>
 #include <random>
 #include <vector>
 

@@ -17,7 +17,8 @@ namespace ankora {
 CAnkoraApp::CAnkoraApp(Prompter& prompter, const QString& settingsFile, const QString& lockFolder)
     : prompter_(prompter), lockFolder_(lockFolder.isEmpty() ? QDir::tempPath() : lockFolder) {
     settings_ = settingsFile.isEmpty()
-                    ? std::make_unique<QSettings>(QStringLiteral("应用程序向导生成的本地应用程序"), QStringLiteral("Ankora"))
+                    ? std::make_unique<QSettings>(QStringLiteral("应用程序向导生成的本地应用程序"),
+                                                  QStringLiteral("Ankora"))
                     : std::make_unique<QSettings>(settingsFile, QSettings::IniFormat);
 }
 
@@ -28,7 +29,8 @@ QString CAnkoraApp::StartFile(const QStringList& arguments) {
     const QFileInfo info(arguments.first());
     if (info.isDir()) {
         const auto entries = ListTestFiles(QDir::fromNativeSeparators(info.absoluteFilePath()));
-        return entries.empty() ? QString() : QDir(info.absoluteFilePath()).filePath(entries.front().name);
+        return entries.empty() ? QString()
+                               : QDir(info.absoluteFilePath()).filePath(entries.front().name);
     }
     return QDir::fromNativeSeparators(info.absoluteFilePath());
 }
@@ -36,14 +38,16 @@ QString CAnkoraApp::StartFile(const QStringList& arguments) {
 bool CAnkoraApp::InitInstance(const QStringList& arguments, bool show) {
     instance_ = std::make_unique<SingleInstance>(lockFolder_);
     if (!instance_->Acquire()) {
-        prompter_.Message(nullptr, QStringLiteral("软件正在运行中"), QStringLiteral("错误"), Prompter::Icon::Critical);
+        prompter_.Message(nullptr, QStringLiteral("软件正在运行中"), QStringLiteral("错误"),
+                          Prompter::Icon::Critical);
         return false;
     }
     recent_ = std::make_unique<RecentFileList>(settings_.get(), 5);
     frame_ = std::make_unique<CMainFrame>(prompter_, settings_.get(), *recent_);
     if (show) {
         // Without a window manager a maximise request does nothing: size it first.
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) frame_->setGeometry(screen->availableGeometry());
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            frame_->setGeometry(screen->availableGeometry());
         frame_->showMaximized();
     }
     // The frame and its views exist now; the file opens once the window is up.

@@ -2,7 +2,6 @@
 
 #include <QSettings>
 #include <QStringList>
-
 #include <memory>
 
 namespace ankora {
@@ -17,7 +16,8 @@ class SingleInstance;
 class CAnkoraApp {
 public:
     // settingsFile empty: the per-user settings store; lockFolder empty: the temporary folder.
-    CAnkoraApp(Prompter& prompter, const QString& settingsFile = QString(), const QString& lockFolder = QString());
+    CAnkoraApp(Prompter& prompter, const QString& settingsFile = QString(),
+               const QString& lockFolder = QString());
     ~CAnkoraApp();
 
     // False when another copy runs (after telling the user) and the program must end.

@@ -3,7 +3,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
-
 #include <cmath>
 
 #include "app/CommandIds.h"
@@ -99,13 +98,19 @@ QIcon CommandIcon(int id) {
             p.setFont(QFont(QStringLiteral("Sans"), 13, QFont::Bold));
             p.drawText(QRect(5, 4, 22, 24), Qt::AlignCenter, QStringLiteral("W"));
             break;
-        case ID_MENU_DRAW: Wave(p, area, 5, false, false); break;
-        case ID_MENU_LIST: Bars(p, QColor(128, 128, 255)); break;
+        case ID_MENU_DRAW:
+            Wave(p, area, 5, false, false);
+            break;
+        case ID_MENU_LIST:
+            Bars(p, QColor(128, 128, 255));
+            break;
         case ID_MENU_XIANGWEI:
             p.setPen(QPen(QColor(128, 128, 255), 2));
             for (int i = 0; i < 3; ++i) p.drawLine(4 + 9 * i, 26, 12 + 9 * i, 6);
             break;
-        case ID_MENU_ENERAY: Bars(p, QColor(220, 120, 40)); break;
+        case ID_MENU_ENERAY:
+            Bars(p, QColor(220, 120, 40));
+            break;
         case ID_MENU_COMPRESS:
         case ID_MENU_EXPAND: {
             p.setPen(QPen(QColor(20, 60, 160), 2));
@@ -119,8 +124,12 @@ QIcon CommandIcon(int id) {
             p.drawLine(tipR, 16, tipR - d, 21);
             break;
         }
-        case ID_MENU_FILLTOP: Wave(p, area, 4, true, false); break;
-        case ID_MENU_FILLDOWN: Wave(p, area, 4, false, true); break;
+        case ID_MENU_FILLTOP:
+            Wave(p, area, 4, true, false);
+            break;
+        case ID_MENU_FILLDOWN:
+            Wave(p, area, 4, false, true);
+            break;
         case ID_APP_ABOUT:
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(40, 110, 200));
@@ -178,7 +187,8 @@ QIcon AppIcon() {
     p.fillRect(4, 21, 24, 1, Qt::white);
     QPainterPath path;
     path.moveTo(4, 12);
-    for (int x = 4; x <= 28; ++x) path.lineTo(x, 12 - 6 * std::sin((x - 4) * 0.7) * std::exp(-(x - 4) / 12.0));
+    for (int x = 4; x <= 28; ++x)
+        path.lineTo(x, 12 - 6 * std::sin((x - 4) * 0.7) * std::exp(-(x - 4) / 12.0));
     p.setPen(QPen(QColor(255, 230, 120), 2));
     p.setBrush(Qt::NoBrush);
     p.drawPath(path);

@@ -33,7 +33,8 @@ namespace {
 
 const QString kCaption = QStringLiteral("KX-7DB");
 
-QDockWidget* MakeDock(QMainWindow* frame, const QString& title, int id, QWidget* content, Qt::DockWidgetArea area) {
+QDockWidget* MakeDock(QMainWindow* frame, const QString& title, int id, QWidget* content,
+                      Qt::DockWidgetArea area) {
     auto* dock = new QDockWidget(title, frame);
     dock->setObjectName(QStringLiteral("pane%1").arg(id));
     dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
@@ -49,8 +50,10 @@ CMainFrame::CMainFrame(Prompter& prompter, QSettings* settings, RecentFileList& 
     : prompter_(prompter), settings_(settings), recent_(recent) {
     setWindowTitle(kCaption);
     setWindowIcon(AppIcon());
-    contactUrl_ = QUrl(settings_ ? settings_->value(QStringLiteral("Contact/Url"),
-                                                    QStringLiteral("https://example.com/ankora/contact")).toString()
+    contactUrl_ = QUrl(settings_ ? settings_
+                                       ->value(QStringLiteral("Contact/Url"),
+                                               QStringLiteral("https://example.com/ankora/contact"))
+                                       .toString()
                                  : QStringLiteral("https://example.com/ankora/contact"));
 
     ribbon_ = new RibbonBar(this);
@@ -61,8 +64,9 @@ CMainFrame::CMainFrame(Prompter& prompter, QSettings* settings, RecentFileList& 
         RefreshRecentMenu();
     });
 
-    const QString statusTexts[] = {QStringLiteral("KX-7DB 锚杆无损检测分析软件"), QStringLiteral("采样点数："),
-                                   QStringLiteral("采样间隔："), QStringLiteral("高通："), QStringLiteral("低通：")};
+    const QString statusTexts[] = {QStringLiteral("KX-7DB 锚杆无损检测分析软件"),
+                                   QStringLiteral("采样点数："), QStringLiteral("采样间隔："),
+                                   QStringLiteral("高通："), QStringLiteral("低通：")};
     for (int i = 0; i < 5; ++i) {
         status_[static_cast<size_t>(i)] = new QLabel(statusTexts[i], this);
         if (i == 0) {
@@ -84,10 +88,12 @@ CMainFrame::CMainFrame(Prompter& prompter, QSettings* settings, RecentFileList& 
         recent_.Remove(path);
         RefreshRecentMenu();
     };
-    QDockWidget* left = MakeDock(this, QStringLiteral("文件列表"), 1001, tree_, Qt::LeftDockWidgetArea);
+    QDockWidget* left =
+        MakeDock(this, QStringLiteral("文件列表"), 1001, tree_, Qt::LeftDockWidgetArea);
 
     info_ = new CInfoView(this, [this] { return draw_->selectedChannel; });
-    QDockWidget* right = MakeDock(this, QStringLiteral("属性操作"), 1002, info_, Qt::RightDockWidgetArea);
+    QDockWidget* right =
+        MakeDock(this, QStringLiteral("属性操作"), 1002, info_, Qt::RightDockWidgetArea);
     resizeDocks({left, right}, {200, 230}, Qt::Horizontal);
 
     splitter_ = new QSplitter(Qt::Vertical, this);
@@ -104,7 +110,8 @@ CMainFrame::CMainFrame(Prompter& prompter, QSettings* settings, RecentFileList& 
     setCentralWidget(splitter_);
     frame_.splitterReady = 1;
 
-    for (int id : {ID_EDIT_GTSPEED, ID_EDIT_GXSPEED, ID_EDIT_OUTLEN, ID_EDIT_INLEN}) ribbon_->Edit(id)->clear();
+    for (int id : {ID_EDIT_GTSPEED, ID_EDIT_GXSPEED, ID_EDIT_OUTLEN, ID_EDIT_INLEN})
+        ribbon_->Edit(id)->clear();
     SyncRibbonBoxes();
     RefreshRecentMenu();
     qApp->installEventFilter(this);
@@ -133,7 +140,8 @@ void CMainFrame::UpdateCommandUi() {
     enable(ID_FILE_PRINT, printList);
     enable(ID_FILE_PRINT_PREVIEW, printList);
     enable(ID_FILE_WORD_DATA, printList);
-    for (int id : {ID_MENU_DRAW, ID_MENU_LIST, ID_MENU_XIANGWEI, ID_MENU_ENERAY}) enable(id, frame_.ModeEnabled(id));
+    for (int id : {ID_MENU_DRAW, ID_MENU_LIST, ID_MENU_XIANGWEI, ID_MENU_ENERAY})
+        enable(id, frame_.ModeEnabled(id));
     enable(ID_MENU_COMPRESS, frame_.CanCompress());
     enable(ID_MENU_EXPAND, frame_.CanExpand());
     for (int id : {ID_MENU_FILLTOP, ID_MENU_FILLDOWN}) {
@@ -149,7 +157,9 @@ void CMainFrame::SetZoomOfViews() {
 
 void CMainFrame::OnCommand(int id) {
     switch (id) {
-        case ID_FILE_OPEN: OnFileOpen(); break;
+        case ID_FILE_OPEN:
+            OnFileOpen();
+            break;
         case ID_FILE_SAVE:
             if (frame_.fileLoaded) OnFileSave();
             break;
@@ -158,7 +168,9 @@ void CMainFrame::OnCommand(int id) {
         case ID_FILE_PRINT_PREVIEW:
         case ID_FILE_WORD_DATA:
             break;  // the report comes with its own window
-        case ID_APP_EXIT: close(); break;
+        case ID_APP_EXIT:
+            close();
+            break;
         case ID_MENU_DRAW:
         case ID_MENU_LIST:
         case ID_MENU_XIANGWEI:
@@ -190,13 +202,16 @@ void CMainFrame::OnCommand(int id) {
             frame_.ribbon.ToggleFixedLength();
             SyncRibbonBoxes();
             break;
-        case ID_CONTACT: prompter_.OpenUrl(contactUrl_); break;
+        case ID_CONTACT:
+            prompter_.OpenUrl(contactUrl_);
+            break;
         case ID_APP_ABOUT: {
             CAboutDlg about(this);
             prompter_.Exec(about);
             break;
         }
-        default: break;
+        default:
+            break;
     }
     UpdateCommandUi();
 }
@@ -242,11 +257,16 @@ void CMainFrame::ApplyRibbonValues() {
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    if (event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         if (auto* w = qobject_cast<QWidget*>(watched)) {
-            const auto within = [w](QWidget* box) { return box && (w == box || box->isAncestorOf(w)); };
-            const bool speedBox = within(ribbon_->Edit(ID_EDIT_GTSPEED)) || within(ribbon_->Edit(ID_EDIT_GXSPEED));
-            const bool lengthBox = within(ribbon_->Edit(ID_EDIT_OUTLEN)) || within(ribbon_->Edit(ID_EDIT_INLEN));
+            const auto within = [w](QWidget* box) {
+                return box && (w == box || box->isAncestorOf(w));
+            };
+            const bool speedBox =
+                within(ribbon_->Edit(ID_EDIT_GTSPEED)) || within(ribbon_->Edit(ID_EDIT_GXSPEED));
+            const bool lengthBox =
+                within(ribbon_->Edit(ID_EDIT_OUTLEN)) || within(ribbon_->Edit(ID_EDIT_INLEN));
             RibbonState& r = frame_.ribbon;
             if (speedBox) r.speedEditTouched = 1;
             if (lengthBox) r.lengthEditTouched = 1;
@@ -270,10 +290,13 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
 int32_t CMainFrame::PanelMethod() { return info_->Method(); }
 
 void CMainFrame::PanelShowResult(int32_t percent, int ch, float totalLength, float anchorLength) {
-    info_->ShowResult(percent, ch, totalLength, anchorLength, draw_->Current().data.instrBoltLength);
+    info_->ShowResult(percent, ch, totalLength, anchorLength,
+                      draw_->Current().data.instrBoltLength);
 }
 
-void CMainFrame::PanelShowStored(int ch, float anchorLength) { info_->ShowStoredResult(ch, anchorLength); }
+void CMainFrame::PanelShowStored(int ch, float anchorLength) {
+    info_->ShowStoredResult(ch, anchorLength);
+}
 
 void CMainFrame::PanelClear() { info_->ClearResult(); }
 
@@ -300,13 +323,15 @@ bool CMainFrame::CanRead(const QString& path) {
 void CMainFrame::ShowFolder(const QString& path) {
     const QString folder = FolderOf(path);
     if (folder.isEmpty()) {
-        prompter_.Message(this, QStringLiteral("未有选择文件，请重试！"), kCaption, Prompter::Icon::Warning);
+        prompter_.Message(this, QStringLiteral("未有选择文件，请重试！"), kCaption,
+                          Prompter::Icon::Warning);
     }
     tree_->SetFolderAndPath(folder, path);
 }
 
 void CMainFrame::OnFileOpen() {
-    const QString path = QDir::fromNativeSeparators(prompter_.OpenFile(this, draw_->currentFolder, MgFileFilter()));
+    const QString path =
+        QDir::fromNativeSeparators(prompter_.OpenFile(this, draw_->currentFolder, MgFileFilter()));
     if (path.isEmpty() || !CanRead(path)) return;
     recent_.Add(path);
     RefreshRecentMenu();
@@ -346,8 +371,8 @@ bool CMainFrame::LoadSequence(const QString& path, const QString& folder, Anchor
     for (int i = 0; i < 3; ++i) {
         CMyView* view = draw_->View(i);
         const auto s = static_cast<size_t>(i);
-        frame_.spectrumResult =
-            LoadChannel(view->State(), rec, i, rule, draw_->defectStartCount[s], draw_->defectEndCount[s]);
+        frame_.spectrumResult = LoadChannel(view->State(), rec, i, rule, draw_->defectStartCount[s],
+                                            draw_->defectEndCount[s]);
         view->Relayout(view->width(), view->height());
     }
     info_->LoadFromRecord(rec);
@@ -399,10 +424,12 @@ void CMainFrame::OnFileSave() {
         a.systemSpeed = current.systemSpeed;
         switch (SaveAnalysisCopy(draw_->currentPath, target, a)) {
             case SaveStatus::CannotRead:
-                prompter_.Message(this, QStringLiteral("无法读取文件"), kCaption, Prompter::Icon::Warning);
+                prompter_.Message(this, QStringLiteral("无法读取文件"), kCaption,
+                                  Prompter::Icon::Warning);
                 break;
             case SaveStatus::CannotCreate:
-                prompter_.Message(this, QStringLiteral("无法创建文件"), kCaption, Prompter::Icon::Warning);
+                prompter_.Message(this, QStringLiteral("无法创建文件"), kCaption,
+                                  Prompter::Icon::Warning);
                 break;
             case SaveStatus::Ok:
                 break;

@@ -41,7 +41,8 @@ void RecentFileList::Save() const {
     if (!settings_) return;
     settings_->beginGroup(kGroup);
     settings_->remove(QString());
-    for (int i = 0; i < paths_.size(); ++i) settings_->setValue(QStringLiteral("File%1").arg(i + 1), paths_[i]);
+    for (int i = 0; i < paths_.size(); ++i)
+        settings_->setValue(QStringLiteral("File%1").arg(i + 1), paths_[i]);
     settings_->endGroup();
     settings_->sync();
 }

@@ -23,24 +23,42 @@ namespace {
 // The string resources of the commands: description, a line break, tooltip.
 QString CommandString(int id) {
     switch (id) {
-        case ID_FILE_OPEN: return QStringLiteral("打开现有文档\n打开");
-        case ID_FILE_SAVE: return QStringLiteral("保存活动文档\n保存");
-        case ID_FILE_PRINT: return QStringLiteral("打印活动文档\n打印");
-        case ID_FILE_PRINT_PREVIEW: return QStringLiteral("显示整页\n打印预览");
-        case ID_FILE_PRINT_SETUP: return QStringLiteral("设置报告内容和打印选项\n打印设置");
-        case ID_APP_ABOUT: return QStringLiteral("显示程序信息和版本号\n版本号");
-        case ID_APP_EXIT: return QStringLiteral("退出应用程序\n退出");
-        case ID_MENU_DRAW: return QStringLiteral("\t\n时域分析 ( S )");
-        case ID_MENU_LIST: return QStringLiteral("\t\n频谱分析 ( Y )");
-        case ID_MENU_XIANGWEI: return QStringLiteral("\t\n相位分析 ( X )");
-        case ID_MENU_ENERAY: return QStringLiteral("\t\n瞬时能量 ( E )");
-        case ID_MENU_COMPRESS: return QStringLiteral("\t\n压缩 ( [ )");
-        case ID_MENU_EXPAND: return QStringLiteral("\t\n拉伸 ( ] )");
-        case ID_MENU_FILLTOP: return QStringLiteral("\t\n填充上半周");
-        case ID_MENU_FILLDOWN: return QStringLiteral("\t\n填充下半周");
-        case ID_FILE_WORD_DATA: return QStringLiteral("\t\n生成Word文档");
-        case ID_CONTACT: return QStringLiteral("\tAnkora\n联系我们");
-        default: return QString();
+        case ID_FILE_OPEN:
+            return QStringLiteral("打开现有文档\n打开");
+        case ID_FILE_SAVE:
+            return QStringLiteral("保存活动文档\n保存");
+        case ID_FILE_PRINT:
+            return QStringLiteral("打印活动文档\n打印");
+        case ID_FILE_PRINT_PREVIEW:
+            return QStringLiteral("显示整页\n打印预览");
+        case ID_FILE_PRINT_SETUP:
+            return QStringLiteral("设置报告内容和打印选项\n打印设置");
+        case ID_APP_ABOUT:
+            return QStringLiteral("显示程序信息和版本号\n版本号");
+        case ID_APP_EXIT:
+            return QStringLiteral("退出应用程序\n退出");
+        case ID_MENU_DRAW:
+            return QStringLiteral("\t\n时域分析 ( S )");
+        case ID_MENU_LIST:
+            return QStringLiteral("\t\n频谱分析 ( Y )");
+        case ID_MENU_XIANGWEI:
+            return QStringLiteral("\t\n相位分析 ( X )");
+        case ID_MENU_ENERAY:
+            return QStringLiteral("\t\n瞬时能量 ( E )");
+        case ID_MENU_COMPRESS:
+            return QStringLiteral("\t\n压缩 ( [ )");
+        case ID_MENU_EXPAND:
+            return QStringLiteral("\t\n拉伸 ( ] )");
+        case ID_MENU_FILLTOP:
+            return QStringLiteral("\t\n填充上半周");
+        case ID_MENU_FILLDOWN:
+            return QStringLiteral("\t\n填充下半周");
+        case ID_FILE_WORD_DATA:
+            return QStringLiteral("\t\n生成Word文档");
+        case ID_CONTACT:
+            return QStringLiteral("\tAnkora\n联系我们");
+        default:
+            return QString();
     }
 }
 
@@ -72,13 +90,17 @@ RibbonBar::RibbonBar(QWidget* parent) : QWidget(parent) {
     const struct {
         int id;
         const char16_t* text;
-    } menuItems[] = {{ID_FILE_OPEN, u"打开(&O)..."}, {ID_FILE_SAVE, u"保存(&S)"}, {ID_FILE_PRINT, u"打印(&P)"},
-                     {ID_FILE_PRINT_PREVIEW, u"打印预览(&V)"}, {ID_FILE_PRINT_SETUP, u"打印设置(&R)"}};
+    } menuItems[] = {{ID_FILE_OPEN, u"打开(&O)..."},
+                     {ID_FILE_SAVE, u"保存(&S)"},
+                     {ID_FILE_PRINT, u"打印(&P)"},
+                     {ID_FILE_PRINT_PREVIEW, u"打印预览(&V)"},
+                     {ID_FILE_PRINT_SETUP, u"打印设置(&R)"}};
     for (const auto& item : menuItems) {
         QAction* a = appMenu_->addAction(CommandIcon(item.id), QString::fromUtf16(item.text));
         a->setData(item.id);
         all_.insert(item.id, a);
-        connect(a, &QAction::triggered, this, [this, id = item.id] { Q_EMIT commandTriggered(id); });
+        connect(a, &QAction::triggered, this,
+                [this, id = item.id] { Q_EMIT commandTriggered(id); });
     }
     appMenu_->addSeparator();
     recentAnchor_ = appMenu_->addSection(QStringLiteral("最近使用的文档"));
@@ -94,16 +116,17 @@ RibbonBar::RibbonBar(QWidget* parent) : QWidget(parent) {
     homeLayout->setContentsMargins(2, 2, 2, 2);
     homeLayout->setSpacing(2);
     AddLargeButtons(AddPanel(home, QStringLiteral("文件")),
-                    {ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP,
-                     ID_FILE_WORD_DATA});
+                    {ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW,
+                     ID_FILE_PRINT_SETUP, ID_FILE_WORD_DATA});
     QWidget* view = AddPanel(home, QStringLiteral("视图"));
     AddLargeButtons(view, {ID_MENU_DRAW, ID_MENU_LIST, ID_MENU_XIANGWEI, ID_MENU_ENERAY});
     AddLargeButtons(view, {ID_MENU_COMPRESS, ID_MENU_EXPAND}, true);
     AddLargeButtons(view, {ID_MENU_FILLTOP, ID_MENU_FILLDOWN}, true);
-    AddBoxes(AddPanel(home, QStringLiteral("波速")), ID_EDIT_GTSPEED, QStringLiteral("杆体波速(m/s)"), ID_EDIT_GXSPEED,
-             QStringLiteral("杆系波速(m/s)"), ID_CHECK_SPEED, QStringLiteral("定波速"));
-    AddBoxes(AddPanel(home, QStringLiteral("长度")), ID_EDIT_OUTLEN, QStringLiteral("外露长度(m)"), ID_EDIT_INLEN,
-             QStringLiteral("锚固长度(m)"), ID_CHECK_LEN, QStringLiteral("定杆长"));
+    AddBoxes(AddPanel(home, QStringLiteral("波速")), ID_EDIT_GTSPEED,
+             QStringLiteral("杆体波速(m/s)"), ID_EDIT_GXSPEED, QStringLiteral("杆系波速(m/s)"),
+             ID_CHECK_SPEED, QStringLiteral("定波速"));
+    AddBoxes(AddPanel(home, QStringLiteral("长度")), ID_EDIT_OUTLEN, QStringLiteral("外露长度(m)"),
+             ID_EDIT_INLEN, QStringLiteral("锚固长度(m)"), ID_CHECK_LEN, QStringLiteral("定杆长"));
     homeLayout->addStretch();
     tabs_->addTab(home, QStringLiteral("主页"));
     tabs_->setTabToolTip(0, QStringLiteral("主页 (Alt+H)"));
@@ -132,7 +155,8 @@ QAction* RibbonBar::MakeAction(int id, const QString& text, const QString& tip) 
     a->setData(id);
     const QString s = CommandString(id);
     const QString description = s.section(QLatin1Char('\n'), 0, 0).trimmed();
-    a->setToolTip(description.isEmpty() || description == tip ? tip : tip + QLatin1Char('\n') + description);
+    a->setToolTip(
+        description.isEmpty() || description == tip ? tip : tip + QLatin1Char('\n') + description);
     a->setStatusTip(description);
     actions_.insert(id, a);
     all_.insert(id, a);
@@ -161,7 +185,8 @@ QWidget* RibbonBar::AddPanel(QWidget* page, const QString& title) {
     return content;
 }
 
-void RibbonBar::AddLargeButtons(QWidget* panel, std::initializer_list<int> ids, bool separatorFirst) {
+void RibbonBar::AddLargeButtons(QWidget* panel, std::initializer_list<int> ids,
+                                bool separatorFirst) {
     auto* row = static_cast<QHBoxLayout*>(panel->layout());
     if (separatorFirst) {
         auto* sep = new QFrame(panel);
@@ -170,14 +195,22 @@ void RibbonBar::AddLargeButtons(QWidget* panel, std::initializer_list<int> ids, 
         row->addWidget(sep);
     }
     static const QMap<int, QString> texts = {
-        {ID_FILE_OPEN, QStringLiteral("打开")},          {ID_FILE_SAVE, QStringLiteral("保存")},
-        {ID_FILE_PRINT, QStringLiteral("打印")},         {ID_FILE_PRINT_PREVIEW, QStringLiteral("打印预览")},
-        {ID_FILE_PRINT_SETUP, QStringLiteral("打印设置")}, {ID_FILE_WORD_DATA, QStringLiteral("生成Word")},
-        {ID_MENU_DRAW, QStringLiteral("时域分析")},      {ID_MENU_LIST, QStringLiteral("频谱分析")},
-        {ID_MENU_XIANGWEI, QStringLiteral("相位分析")},  {ID_MENU_ENERAY, QStringLiteral("瞬时能量")},
-        {ID_MENU_COMPRESS, QStringLiteral("压缩")},      {ID_MENU_EXPAND, QStringLiteral("拉伸")},
-        {ID_MENU_FILLTOP, QStringLiteral("填充上半周")}, {ID_MENU_FILLDOWN, QStringLiteral("填充下半周")},
-        {ID_APP_ABOUT, QStringLiteral("版本号")},        {ID_CONTACT, QStringLiteral("联系我们")},
+        {ID_FILE_OPEN, QStringLiteral("打开")},
+        {ID_FILE_SAVE, QStringLiteral("保存")},
+        {ID_FILE_PRINT, QStringLiteral("打印")},
+        {ID_FILE_PRINT_PREVIEW, QStringLiteral("打印预览")},
+        {ID_FILE_PRINT_SETUP, QStringLiteral("打印设置")},
+        {ID_FILE_WORD_DATA, QStringLiteral("生成Word")},
+        {ID_MENU_DRAW, QStringLiteral("时域分析")},
+        {ID_MENU_LIST, QStringLiteral("频谱分析")},
+        {ID_MENU_XIANGWEI, QStringLiteral("相位分析")},
+        {ID_MENU_ENERAY, QStringLiteral("瞬时能量")},
+        {ID_MENU_COMPRESS, QStringLiteral("压缩")},
+        {ID_MENU_EXPAND, QStringLiteral("拉伸")},
+        {ID_MENU_FILLTOP, QStringLiteral("填充上半周")},
+        {ID_MENU_FILLDOWN, QStringLiteral("填充下半周")},
+        {ID_APP_ABOUT, QStringLiteral("版本号")},
+        {ID_CONTACT, QStringLiteral("联系我们")},
     };
     for (int id : ids) {
         const QString text = texts.value(id);
@@ -192,8 +225,8 @@ void RibbonBar::AddLargeButtons(QWidget* panel, std::initializer_list<int> ids, 
     }
 }
 
-void RibbonBar::AddBoxes(QWidget* panel, int edit1, const QString& label1, int edit2, const QString& label2,
-                         int check, const QString& checkText) {
+void RibbonBar::AddBoxes(QWidget* panel, int edit1, const QString& label1, int edit2,
+                         const QString& label2, int check, const QString& checkText) {
     auto* grid = new QGridLayout;
     grid->setContentsMargins(2, 2, 2, 2);
     grid->setVerticalSpacing(3);
@@ -252,7 +285,8 @@ void RibbonBar::SetRecentFiles(const QStringList& paths) {
     for (int i = 0; i < paths.size(); ++i) {
         auto* a = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(paths[i]), appMenu_);
         a->setData(paths[i]);
-        connect(a, &QAction::triggered, this, [this, path = paths[i]] { Q_EMIT recentFileChosen(path); });
+        connect(a, &QAction::triggered, this,
+                [this, path = paths[i]] { Q_EMIT recentFileChosen(path); });
         appMenu_->insertAction(before, a);
         recentActions_.append(a);
     }

@@ -44,9 +44,10 @@ Q_SIGNALS:
 private:
     QAction* MakeAction(int id, const QString& text, const QString& tip);
     QWidget* AddPanel(QWidget* page, const QString& title);
-    void AddLargeButtons(QWidget* panel, std::initializer_list<int> ids, bool separatorFirst = false);
-    void AddBoxes(QWidget* panel, int edit1, const QString& label1, int edit2, const QString& label2, int check,
-                  const QString& checkText);
+    void AddLargeButtons(QWidget* panel, std::initializer_list<int> ids,
+                         bool separatorFirst = false);
+    void AddBoxes(QWidget* panel, int edit1, const QString& label1, int edit2,
+                  const QString& label2, int check, const QString& checkText);
 
     QToolButton* appButton_;
     QMenu* appMenu_;

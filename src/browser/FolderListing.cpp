@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-
 #include <algorithm>
 
 #include "record/ByteBuffer.h"
@@ -21,9 +20,11 @@ std::vector<FolderEntry> ListTestFiles(const QString& folder) {
     std::vector<FolderEntry> entries;
     if (folder.isEmpty()) return entries;
     const QDir dir(folder);
-    const QStringList names = dir.entryList({QStringLiteral("*.mg")}, QDir::Files | QDir::Hidden | QDir::System,
-                                            QDir::Name | QDir::IgnoreCase);
-    for (const QString& name : names) entries.push_back({name, HasSavedAnalysis(dir.filePath(name))});
+    const QStringList names =
+        dir.entryList({QStringLiteral("*.mg")}, QDir::Files | QDir::Hidden | QDir::System,
+                      QDir::Name | QDir::IgnoreCase);
+    for (const QString& name : names)
+        entries.push_back({name, HasSavedAnalysis(dir.filePath(name))});
     return entries;
 }
 
@@ -37,12 +38,14 @@ QString LastComponent(const QString& folder) {
     return i <= 0 ? QString() : folder.mid(i + 1);
 }
 
-QString JoinPath(const QString& folder, const QString& name) { return folder + QLatin1Char('/') + name; }
+QString JoinPath(const QString& folder, const QString& name) {
+    return folder + QLatin1Char('/') + name;
+}
 
 QString RenameProblem(const QString& name) {
     if (name.trimmed().isEmpty()) return QStringLiteral("文件名不能为空。");
-    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name == QStringLiteral(".") ||
-        name == QStringLiteral("..")) {
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
+        name == QStringLiteral(".") || name == QStringLiteral("..")) {
         return QStringLiteral("文件名不能包含路径。");
     }
     // What either of the systems the program runs on refuses in a file name.
@@ -55,12 +58,13 @@ QString RenameProblem(const QString& name) {
     if (name.endsWith(QLatin1Char(' ')) || name.endsWith(QLatin1Char('.'))) {
         return QStringLiteral("文件名不能以空格或句点结尾。");
     }
-    static const QStringList kReserved = {QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"),
-                                          QStringLiteral("NUL")};
+    static const QStringList kReserved = {QStringLiteral("CON"), QStringLiteral("PRN"),
+                                          QStringLiteral("AUX"), QStringLiteral("NUL")};
     const QString upper = name.toUpper();
-    const bool device = kReserved.contains(upper) ||
-                        ((upper.startsWith(QStringLiteral("COM")) || upper.startsWith(QStringLiteral("LPT"))) &&
-                         upper.size() == 4 && upper[3] >= QLatin1Char('1') && upper[3] <= QLatin1Char('9'));
+    const bool device =
+        kReserved.contains(upper) ||
+        ((upper.startsWith(QStringLiteral("COM")) || upper.startsWith(QStringLiteral("LPT"))) &&
+         upper.size() == 4 && upper[3] >= QLatin1Char('1') && upper[3] <= QLatin1Char('9'));
     if (device) return QStringLiteral("文件名是系统保留的设备名。");
     return QString();
 }

@@ -1,13 +1,12 @@
 #pragma once
 
 #include <QString>
-
 #include <vector>
 
 namespace ankora {
 
 struct FolderEntry {
-    QString name;          // file name without its folder
+    QString name;           // file name without its folder
     bool analysed = false;  // the file holds a saved analysis (offset 132 is not 0)
 };
 

@@ -23,7 +23,8 @@ class AnalysedMarkDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         QStyledItemDelegate::paint(painter, option, index);
         if (!index.data(CMyLeftTreeView::kAnalysedRole).toBool()) return;
         QStyleOptionViewItem opt = option;
@@ -47,7 +48,9 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QSize s = QStyledItemDelegate::sizeHint(option, index);
-        return index.data(CMyLeftTreeView::kAnalysedRole).toBool() ? QSize(s.width() + 24, s.height()) : s;
+        return index.data(CMyLeftTreeView::kAnalysedRole).toBool()
+                   ? QSize(s.width() + 24, s.height())
+                   : s;
     }
 };
 
@@ -70,7 +73,8 @@ QRect CMyTreeCtrl::LabelRect(QTreeWidgetItem* item) const {
     opt.features |= QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration;
     opt.decorationSize = iconSize().isValid() ? iconSize() : QSize(16, 16);
     const QRect text = style()->subElementRect(QStyle::SE_ItemViewItemText, &opt, this);
-    return QRect(text.left(), text.top(), fontMetrics().horizontalAdvance(opt.text) + 4, text.height());
+    return QRect(text.left(), text.top(), fontMetrics().horizontalAdvance(opt.text) + 4,
+                 text.height());
 }
 
 void CMyTreeCtrl::mousePressEvent(QMouseEvent* event) {
@@ -139,13 +143,13 @@ void CMyLeftTreeView::OnDelete() {
     QFile f(menuPath_);
     // Only files: the folder's own item names no file.
     if (!QFileInfo(menuPath_).isFile()) {
-        prompter_.Message(this, QStringLiteral("无法删除 %1：找不到该文件。").arg(menuPath_), QStringLiteral("KX-7DB"),
-                          Prompter::Icon::Critical);
+        prompter_.Message(this, QStringLiteral("无法删除 %1：找不到该文件。").arg(menuPath_),
+                          QStringLiteral("KX-7DB"), Prompter::Icon::Critical);
         return;
     }
     if (!f.remove()) {
-        prompter_.Message(this, QStringLiteral("无法删除 %1：%2").arg(menuPath_, f.errorString()), QStringLiteral("KX-7DB"),
-                          Prompter::Icon::Critical);
+        prompter_.Message(this, QStringLiteral("无法删除 %1：%2").arg(menuPath_, f.errorString()),
+                          QStringLiteral("KX-7DB"), Prompter::Icon::Critical);
         return;
     }
     if (onDeleted) onDeleted(menuPath_);
@@ -156,11 +160,13 @@ QString CMyLeftTreeView::RenameTo(const QString& typed) {
     if (const QString problem = RenameProblem(typed); !problem.isEmpty()) return problem;
     const QString folder = FolderOf(menuPath_);
     const QString target = JoinPath(folder, typed + QStringLiteral(".mg"));
-    if (!QFileInfo(menuPath_).isFile()) return QStringLiteral("无法重命名 %1：找不到该文件。").arg(menuPath_);
+    if (!QFileInfo(menuPath_).isFile())
+        return QStringLiteral("无法重命名 %1：找不到该文件。").arg(menuPath_);
     if (target == menuPath_) return QString();
     if (QFileInfo::exists(target)) return QStringLiteral("无法重命名：%1 已存在。").arg(target);
     QFile f(menuPath_);
-    if (!f.rename(target)) return QStringLiteral("无法重命名 %1：%2").arg(menuPath_, f.errorString());
+    if (!f.rename(target))
+        return QStringLiteral("无法重命名 %1：%2").arg(menuPath_, f.errorString());
     if (onRenamed) onRenamed(menuPath_, target);
     if (selectedPath_ == menuPath_) selectedPath_ = target;
     menuPath_ = target;

@@ -3,7 +3,6 @@
 #include <QString>
 #include <QTreeWidget>
 #include <QWidget>
-
 #include <functional>
 
 namespace ankora {

@@ -11,7 +11,8 @@
 
 namespace ankora {
 
-CReNameFile::CReNameFile(QWidget* parent, Prompter& prompter, std::function<QString(const QString&)> rename)
+CReNameFile::CReNameFile(QWidget* parent, Prompter& prompter,
+                         std::function<QString(const QString&)> rename)
     : QDialog(parent), edit_(new QLineEdit(this)), prompter_(prompter), rename_(std::move(rename)) {
     setWindowTitle(QStringLiteral("重命名"));
     edit_->setMaxLength(10);

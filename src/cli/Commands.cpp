@@ -1,7 +1,6 @@
 #include "cli/Commands.h"
 
 #include <QFileInfo>
-
 #include <algorithm>
 #include <memory>
 
@@ -24,8 +23,8 @@ const char* const kUsageText =
 // Channel samples conditioned as the GUI does when it opens a file.
 void Condition(CFileData& d) {
     for (int ch = 0; ch < kChannels; ++ch) {
-        ConditionSamples(d.rawSamples[ch].data(), d.filteredSamples[ch].data(), d.filterHz[ch], d.sampleCount,
-                         d.sampleIntervalUs);
+        ConditionSamples(d.rawSamples[ch].data(), d.filteredSamples[ch].data(), d.filterHz[ch],
+                         d.sampleCount, d.sampleIntervalUs);
     }
 }
 
@@ -50,7 +49,8 @@ QByteArray DefectJson(const DefectTable& table) {
 
 QByteArray SampleJson(const std::array<SampleArray, kChannels>& channels) {
     return JsonArray(channels, [](const SampleArray& s) {
-        return JsonArray(std::span<const int16_t>(s.data(), kMaxSamples), [](int16_t v) { return QByteArray::number(v); });
+        return JsonArray(std::span<const int16_t>(s.data(), kMaxSamples),
+                         [](int16_t v) { return QByteArray::number(v); });
     });
 }
 
@@ -92,7 +92,8 @@ QByteArray InfoLine(const TestFile& file, const QString& path, bool withSamples)
         .Ints("incidentEnd", d.incidentEnd)
         .Ints("reflectedEnd", d.reflectedEnd);
     if (withSamples) {
-        o.Raw("rawSamples", SampleJson(d.rawSamples)).Raw("filteredSamples", SampleJson(d.filteredSamples));
+        o.Raw("rawSamples", SampleJson(d.rawSamples))
+            .Raw("filteredSamples", SampleJson(d.filteredSamples));
     }
     o.Int("infoValid", d.infoValid)
         .Int("bodySpeed", d.bodySpeed)
@@ -160,13 +161,15 @@ int RunSpectrum(const QStringList& args, Output& io) {
     CalcSpectrum(buffer, phase, static_cast<float>(d.sampleIntervalUs), result, d.sampleCount);
     const int n = SpectrumSize(d.sampleCount);
     const int shown = d.sampleCount > 0 ? std::max(n, d.sampleCount) : 0;
-    io.out += JsonObject()
-                  .Int("N", d.sampleCount > 0 ? n : 0)
-                  .Float("peakHz", result.peakHz)
-                  .Float("resolutionHz", result.resolutionHz)
-                  .Ints16("display", std::span<const int16_t>(buffer.data(), static_cast<size_t>(shown)))
-                  .Ints("phase", std::span<const int32_t>(phase.data(), d.sampleCount > 0 ? static_cast<size_t>(n) : 0))
-                  .Line();
+    io.out +=
+        JsonObject()
+            .Int("N", d.sampleCount > 0 ? n : 0)
+            .Float("peakHz", result.peakHz)
+            .Float("resolutionHz", result.resolutionHz)
+            .Ints16("display", std::span<const int16_t>(buffer.data(), static_cast<size_t>(shown)))
+            .Ints("phase", std::span<const int32_t>(phase.data(),
+                                                    d.sampleCount > 0 ? static_cast<size_t>(n) : 0))
+            .Line();
     return kOk;
 }
 
@@ -182,11 +185,14 @@ int RunEvaluate(const QStringList& args, Output& io) {
     if (!file) return kUnreadable;
     const CFileData& d = file->data;
     if (!given) channel = BoundedChannel(d.currentChannel);
-    const int window = CalcCompactnessByWindow(d.rawSamples[channel].data(), d.sampleCount, d.sampleIntervalUs,
-                                               d.bottomPos[channel], d.freeEndPos[channel]);
+    const int window =
+        CalcCompactnessByWindow(d.rawSamples[channel].data(), d.sampleCount, d.sampleIntervalUs,
+                                d.bottomPos[channel], d.freeEndPos[channel]);
     const int segments = CalcCompactnessBySegments(d.filteredSamples[channel].data(), d.sampleCount,
-                                                   d.sampleIntervalUs, d.incidentEnd[channel], d.reflectedEnd[channel]);
-    io.out += JsonObject().Int("channel", channel).Int("window", window).Int("segments", segments).Line();
+                                                   d.sampleIntervalUs, d.incidentEnd[channel],
+                                                   d.reflectedEnd[channel]);
+    io.out +=
+        JsonObject().Int("channel", channel).Int("window", window).Int("segments", segments).Line();
     return kOk;
 }
 

@@ -16,11 +16,12 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
                         ? style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32)
                         : QApplication::windowIcon().pixmap(32, 32));
     auto* texts = new QVBoxLayout;
-    for (const QString& t : {QStringLiteral("锚杆无损检测仪分析软件"),
-                             QStringLiteral("版本号: %1").arg(QStringLiteral(ANKORA_VERSION)),
-                             QStringLiteral("更新日期: %1").arg(QStringLiteral(ANKORA_BUILD_DATE)),
-                             QStringLiteral("适用仪器: KX-7DB 锚杆无损检测仪"),
-                             QStringLiteral("Ankora, Qt %1").arg(QString::fromLatin1(qVersion()))}) {
+    for (const QString& t :
+         {QStringLiteral("锚杆无损检测仪分析软件"),
+          QStringLiteral("版本号: %1").arg(QStringLiteral(ANKORA_VERSION)),
+          QStringLiteral("更新日期: %1").arg(QStringLiteral(ANKORA_BUILD_DATE)),
+          QStringLiteral("适用仪器: KX-7DB 锚杆无损检测仪"),
+          QStringLiteral("Ankora, Qt %1").arg(QString::fromLatin1(qVersion()))}) {
         texts->addWidget(new QLabel(t, this));
     }
     auto* ok = new QPushButton(QStringLiteral("确定"), this);

@@ -18,7 +18,8 @@ public:
     enum class Icon { Information, Warning, Critical };
 
     virtual ~Prompter() = default;
-    virtual void Message(QWidget* parent, const QString& text, const QString& caption, Icon icon) = 0;
+    virtual void Message(QWidget* parent, const QString& text, const QString& caption,
+                         Icon icon) = 0;
     // An existing file to open; empty when cancelled.
     virtual QString OpenFile(QWidget* parent, const QString& dir, const QString& filter) = 0;
     // A file to save to, proposing a name; asks before overwriting; empty when cancelled.

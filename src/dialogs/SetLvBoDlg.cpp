@@ -66,7 +66,8 @@ void CSetLvBoDlg::OnOK() {
     if (!ReadValue()) {
         // Like any dialog with an integer field: say so, keep the dialog open
         // and the last valid value, send nothing.
-        prompter_.Message(this, QStringLiteral("请输入一个整数。"), windowTitle(), Prompter::Icon::Warning);
+        prompter_.Message(this, QStringLiteral("请输入一个整数。"), windowTitle(),
+                          Prompter::Icon::Warning);
         edit_->setText(QString::number(filterValue_));
         edit_->setFocus();
         edit_->selectAll();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDialog>
-
 #include <cstdint>
 #include <functional>
 
@@ -16,7 +15,8 @@ class Prompter;
 class CSetLvBoDlg : public QDialog {
     Q_OBJECT
 public:
-    CSetLvBoDlg(QWidget* parent, int32_t currentFilterHz, Prompter& prompter, std::function<void(int32_t)> send);
+    CSetLvBoDlg(QWidget* parent, int32_t currentFilterHz, Prompter& prompter,
+                std::function<void(int32_t)> send);
 
     int32_t filterValue() const { return filterValue_; }
     QLineEdit* edit() const { return edit_; }

@@ -60,8 +60,8 @@ int CalcCompactnessByWindow(const int16_t* samples, int count, int32_t interval_
     return CompactnessPercent(e1, e2);
 }
 
-int CalcCompactnessBySegments(const int16_t* samples, int count, int32_t interval_us, int32_t incidentEnd,
-                              int32_t reflectedEnd) {
+int CalcCompactnessBySegments(const int16_t* samples, int count, int32_t interval_us,
+                              int32_t incidentEnd, int32_t reflectedEnd) {
     count = std::min(count, kMax);
     if (interval_us <= 0 || count <= 0 || incidentEnd >= reflectedEnd) return 0;
     std::array<float, kMax> v{};

@@ -17,7 +17,7 @@ int CalcCompactnessByWindow(const int16_t* samples, int count, int32_t interval_
                             int32_t freeEnd);
 
 // Compactness in percent from the incident and reflected segment ends.
-int CalcCompactnessBySegments(const int16_t* samples, int count, int32_t interval_us, int32_t incidentEnd,
-                              int32_t reflectedEnd);
+int CalcCompactnessBySegments(const int16_t* samples, int count, int32_t interval_us,
+                              int32_t incidentEnd, int32_t reflectedEnd);
 
 }  // namespace ankora

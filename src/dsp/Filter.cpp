@@ -6,9 +6,11 @@
 
 namespace ankora {
 
-void LowPassFilter(const int16_t* src, int16_t* dst, int32_t setting_hz, int count, int32_t interval_us) {
+void LowPassFilter(const int16_t* src, int16_t* dst, int32_t setting_hz, int count,
+                   int32_t interval_us) {
     if (count <= 0) return;
-    const auto alpha = static_cast<float>(static_cast<double>(interval_us) * 6.28 * setting_hz / 1000000.0);
+    const auto alpha =
+        static_cast<float>(static_cast<double>(interval_us) * 6.28 * setting_hz / 1000000.0);
     const float keep = 1.0f - alpha;
     dst[0] = src[0];
     for (int i = 1; i < count; ++i) {
@@ -17,7 +19,8 @@ void LowPassFilter(const int16_t* src, int16_t* dst, int32_t setting_hz, int cou
     }
 }
 
-void ConditionSamples(const int16_t* raw, int16_t* dst, int32_t setting_hz, int count, int32_t interval_us) {
+void ConditionSamples(const int16_t* raw, int16_t* dst, int32_t setting_hz, int count,
+                      int32_t interval_us) {
     count = std::clamp(count, 0, 2048);
     if (setting_hz > 0) {
         LowPassFilter(raw, dst, setting_hz, count, interval_us);

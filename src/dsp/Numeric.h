@@ -13,7 +13,9 @@ inline int32_t TruncToInt32(double v) {
 }
 
 // The low 16 bits of a 32-bit value, as a store into a 16-bit variable keeps them.
-inline int16_t Low16(int32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(v) & 0xFFFFu)); }
+inline int16_t Low16(int32_t v) {
+    return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(v) & 0xFFFFu));
+}
 
 // Truncation toward zero for values known to be in range, with a fallback for the rest.
 inline int32_t TruncOr(double v, int32_t fallback) {

@@ -24,8 +24,10 @@ void BuildTwiddles(Twiddles& t, int n) {
     const auto step = static_cast<float>(2.0 * std::numbers::pi / n);
     for (int d = 0; d < n; ++d) {
         const float angle = static_cast<float>(d) * step;
-        t.cosTable[static_cast<size_t>(d)] = static_cast<float>(std::cos(static_cast<double>(angle)));
-        t.sinTable[static_cast<size_t>(d)] = -static_cast<float>(std::sin(static_cast<double>(angle)));
+        t.cosTable[static_cast<size_t>(d)] =
+            static_cast<float>(std::cos(static_cast<double>(angle)));
+        t.sinTable[static_cast<size_t>(d)] =
+            -static_cast<float>(std::sin(static_cast<double>(angle)));
     }
 }
 
@@ -122,7 +124,8 @@ SpectrumResult CalcSpectrum(std::span<int16_t> samples, std::span<int32_t> phase
     std::vector<float> im(static_cast<size_t>(n), 0.0f);
     float m = 0.0f;
     if (count < n) {
-        for (int i = 0; i < count; ++i) re[static_cast<size_t>(i)] = samples[static_cast<size_t>(i)];
+        for (int i = 0; i < count; ++i)
+            re[static_cast<size_t>(i)] = samples[static_cast<size_t>(i)];
         m = 2.0f / static_cast<float>(count);
     } else {
         for (int i = 0; i < n; ++i) re[static_cast<size_t>(i)] = samples[static_cast<size_t>(i)];

@@ -16,7 +16,8 @@ EvaluationAction ComputeEvaluation(ChannelState& c, int32_t method, const CFileD
         case 0:
             if (!measured) return {};
             return {EvaluationAction::Show,
-                    CalcCompactnessByWindow(rec.rawSamples[ch].data(), rec.sampleCount, dt, c.bottomPos, c.freeEndPos)};
+                    CalcCompactnessByWindow(rec.rawSamples[ch].data(), rec.sampleCount, dt,
+                                            c.bottomPos, c.freeEndPos)};
         case 1: {
             c.defectTotal = 0.0f;
             c.defectLast = 0.0f;
@@ -24,8 +25,10 @@ EvaluationAction ComputeEvaluation(ChannelState& c, int32_t method, const CFileD
             if (c.defectStartSet != 1 && c.defectEndSet != 1) return {EvaluationAction::Show, 100};
             for (size_t k = 0; k < 3; ++k) {
                 if (c.defectStart[k] > 0 && c.defectEnd[k] > 0) {
-                    const auto half = static_cast<float>((static_cast<int64_t>(c.defectEnd[k]) - c.defectStart[k]) / 2);
-                    const float length = half * static_cast<float>(dt) / 1000000.0f * static_cast<float>(c.systemSpeed);
+                    const auto half = static_cast<float>(
+                        (static_cast<int64_t>(c.defectEnd[k]) - c.defectStart[k]) / 2);
+                    const float length = half * static_cast<float>(dt) / 1000000.0f *
+                                         static_cast<float>(c.systemSpeed);
                     c.defectLast = length;
                     c.defectTotal += length;
                 }
@@ -39,8 +42,9 @@ EvaluationAction ComputeEvaluation(ChannelState& c, int32_t method, const CFileD
         }
         case 2:
             if (c.incidentEnd > 0 && c.reflectedEnd > 0) {
-                return {EvaluationAction::Show, CalcCompactnessBySegments(c.timeBuffer.data(), rec.sampleCount, dt,
-                                                                         c.incidentEnd, c.reflectedEnd)};
+                return {EvaluationAction::Show,
+                        CalcCompactnessBySegments(c.timeBuffer.data(), rec.sampleCount, dt,
+                                                  c.incidentEnd, c.reflectedEnd)};
             }
             if (measured) return {EvaluationAction::ShowStored};
             return {EvaluationAction::Clear};

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <array>
 #include <cstdint>
 
@@ -15,8 +14,8 @@ public:
 
     // What the result controls show.
     struct Shown {
-        QString anchorText;   // 1003
-        QString percentText;  // 1005
+        QString anchorText;         // 1003
+        QString percentText;        // 1005
         int32_t gradeIndex = -1;    // 1004, -1 no selection
         int32_t qualityIndex = -1;  // 1006
     };
@@ -31,7 +30,8 @@ public:
 
     // Grades a computed percentage for channel ch, shows it and stores it.
     // instrBoltLength is the bolt length entered on the instrument.
-    void ShowResult(int32_t percent, int ch, float totalLength, float anchoredLength, float instrBoltLength);
+    void ShowResult(int32_t percent, int ch, float totalLength, float anchoredLength,
+                    float instrBoltLength);
     // Shows what is stored for ch, with the anchored length given.
     void ShowStoredResult(int ch, float anchoredLength);
     // Empties the controls; the stored values stay.

@@ -22,7 +22,8 @@ CInfoView::CInfoView(QWidget* parent, std::function<int()> currentChannel)
     auto* group = new QGroupBox(QStringLiteral("密实度评判标准"), this);
     auto* groupLayout = new QVBoxLayout(group);
     methods_ = new QButtonGroup(this);
-    const QString names[] = {QStringLiteral("反射能量法"), QStringLiteral("长度计算法"), QStringLiteral("综合评判")};
+    const QString names[] = {QStringLiteral("反射能量法"), QStringLiteral("长度计算法"),
+                             QStringLiteral("综合评判")};
     const int ids[] = {1001, 1002, 1007};
     for (int m = 0; m < 3; ++m) {
         auto* b = new QRadioButton(names[m], group);
@@ -33,11 +34,13 @@ CInfoView::CInfoView(QWidget* parent, std::function<int()> currentChannel)
     layout->addWidget(group);
 
     auto* criteria = new QGridLayout;
-    const QString letters[] = {QStringLiteral("A："), QStringLiteral("B："), QStringLiteral("C："), QStringLiteral("D：")};
+    const QString letters[] = {QStringLiteral("A："), QStringLiteral("B："), QStringLiteral("C："),
+                               QStringLiteral("D：")};
     const QString texts[] = {
         QStringLiteral("波形规则，指数快速衰减，无缺陷反射，杆底反射微弱或没有；"),
         QStringLiteral("波形较规则，快速衰减，有较弱的缺陷反射，可见清晰的杆底反射波；"),
-        QStringLiteral("波形欠规则，逐步或间歇衰减，明显缺陷发射，清晰的杆底反射波，无杆底多次反射；"),
+        QStringLiteral(
+            "波形欠规则，逐步或间歇衰减，明显缺陷发射，清晰的杆底反射波，无杆底多次反射；"),
         QStringLiteral("波形不规则，慢速衰减，明显缺陷反射波及多次反射波，清晰多次杆底反射；"),
     };
     for (int i = 0; i < 4; ++i) {
@@ -56,9 +59,11 @@ CInfoView::CInfoView(QWidget* parent, std::function<int()> currentChannel)
     layout->addWidget(new QLabel(QStringLiteral("密实度"), this));
     auto* row = new QHBoxLayout;
     gradeList_ = new QComboBox(this);
-    gradeList_->addItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")});
+    gradeList_->addItems(
+        {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")});
     percentEdit_ = new QLineEdit(this);
-    percentEdit_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), percentEdit_));
+    percentEdit_->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]*")), percentEdit_));
     row->addWidget(gradeList_);
     row->addWidget(percentEdit_);
     row->addWidget(new QLabel(QStringLiteral("%"), this));
@@ -66,7 +71,8 @@ CInfoView::CInfoView(QWidget* parent, std::function<int()> currentChannel)
 
     layout->addWidget(new QLabel(QStringLiteral("质量等级"), this));
     qualityList_ = new QComboBox(this);
-    qualityList_->addItems({QStringLiteral("I"), QStringLiteral("II"), QStringLiteral("III"), QStringLiteral("IV")});
+    qualityList_->addItems(
+        {QStringLiteral("I"), QStringLiteral("II"), QStringLiteral("III"), QStringLiteral("IV")});
     layout->addWidget(qualityList_);
     layout->addStretch();
 
@@ -110,7 +116,8 @@ void CInfoView::EnableResults(bool on) {
     qualityList_->setEnabled(on);
 }
 
-void CInfoView::ShowResult(int32_t percent, int ch, float totalLength, float anchoredLength, float instrBoltLength) {
+void CInfoView::ShowResult(int32_t percent, int ch, float totalLength, float anchoredLength,
+                           float instrBoltLength) {
     model_.ShowResult(percent, ch, totalLength, anchoredLength, instrBoltLength);
     WriteControls();
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QWidget>
-
 #include <functional>
 
 #include "eval/EvaluationModel.h"
@@ -26,7 +25,8 @@ public:
     EvaluationModel& Model() { return model_; }
     int32_t Method() const { return model_.method; }
 
-    void ShowResult(int32_t percent, int ch, float totalLength, float anchoredLength, float instrBoltLength);
+    void ShowResult(int32_t percent, int ch, float totalLength, float anchoredLength,
+                    float instrBoltLength);
     void ShowStoredResult(int ch, float anchoredLength);
     void ClearResult();
     // The stored values of all three channels from a freshly read record; the

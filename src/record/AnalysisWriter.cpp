@@ -40,11 +40,13 @@ void WriteAnalysis(QByteArray& image, const SavedAnalysis& a) {
     PutI32(image, mg::kSystemSpeed, a.systemSpeed);
 }
 
-SaveStatus SaveAnalysisCopy(const QString& source, const QString& target, const SavedAnalysis& analysis) {
+SaveStatus SaveAnalysisCopy(const QString& source, const QString& target,
+                            const SavedAnalysis& analysis) {
     QByteArray image;
     if (!ReadWritableFile(source, image)) return SaveStatus::CannotRead;
     const QFileInfo info(target);
-    if (info.exists() && (!info.isFile() || !(QFile::permissions(target) & QFileDevice::WriteOwner))) {
+    if (info.exists() &&
+        (!info.isFile() || !(QFile::permissions(target) & QFileDevice::WriteOwner))) {
         return SaveStatus::CannotCreate;
     }
     WriteAnalysis(image, analysis);

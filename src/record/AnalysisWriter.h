@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <array>
 #include <cstdint>
 
@@ -45,6 +44,7 @@ enum class SaveStatus { Ok, CannotRead, CannotCreate };
 // Copies the file at source to target with the analysis written into it. The
 // whole source is read first, so target may be the source itself; target is
 // replaced only once the new contents are complete.
-SaveStatus SaveAnalysisCopy(const QString& source, const QString& target, const SavedAnalysis& analysis);
+SaveStatus SaveAnalysisCopy(const QString& source, const QString& target,
+                            const SavedAnalysis& analysis);
 
 }  // namespace ankora

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-
 #include <cstdint>
 #include <cstring>
 
@@ -12,7 +11,8 @@ namespace ankora {
 inline void PutI32(QByteArray& image, int64_t offset, int32_t value) {
     if (image.size() < offset + 4) image.resize(static_cast<qsizetype>(offset + 4), '\0');
     const auto u = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i) image[static_cast<qsizetype>(offset + i)] = static_cast<char>((u >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        image[static_cast<qsizetype>(offset + i)] = static_cast<char>((u >> (8 * i)) & 0xFF);
 }
 
 inline void PutF32(QByteArray& image, int64_t offset, float value) {
@@ -24,7 +24,10 @@ inline void PutF32(QByteArray& image, int64_t offset, float value) {
 inline int32_t GetI32(const QByteArray& image, int64_t offset) {
     if (offset < 0 || image.size() < offset + 4) return 0;
     uint32_t u = 0;
-    for (int i = 0; i < 4; ++i) u |= static_cast<uint32_t>(static_cast<unsigned char>(image[static_cast<qsizetype>(offset + i)])) << (8 * i);
+    for (int i = 0; i < 4; ++i)
+        u |= static_cast<uint32_t>(
+                 static_cast<unsigned char>(image[static_cast<qsizetype>(offset + i)]))
+             << (8 * i);
     return static_cast<int32_t>(u);
 }
 

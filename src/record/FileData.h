@@ -10,7 +10,7 @@ class QIODevice;
 namespace ankora {
 
 inline constexpr int kChannels = 3;
-inline constexpr int kMaxSamples = 2048;      // samples per channel a file holds
+inline constexpr int kMaxSamples = 2048;       // samples per channel a file holds
 inline constexpr int kSampleArraySize = 3072;  // entries per channel in the record
 inline constexpr int kDefectSlots = 3;
 inline constexpr int kInfoTexts = 10;
@@ -86,9 +86,13 @@ public:
 };
 
 // A channel index from the file, bounded to 0..2 (out-of-range values read as 0).
-inline int BoundedChannel(int32_t channel) { return channel >= 0 && channel < kChannels ? channel : 0; }
+inline int BoundedChannel(int32_t channel) {
+    return channel >= 0 && channel < kChannels ? channel : 0;
+}
 
 // The sample count bounded to what the arrays hold.
-inline int BoundedCount(int32_t count) { return count < 0 ? 0 : (count > kMaxSamples ? kMaxSamples : count); }
+inline int BoundedCount(int32_t count) {
+    return count < 0 ? 0 : (count > kMaxSamples ? kMaxSamples : count);
+}
 
 }  // namespace ankora

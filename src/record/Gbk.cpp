@@ -18,10 +18,10 @@ QByteArray EncodeGbk(const QString& text, int maxBytes) {
     // One code point at a time, so that a cut never splits a character and an
     // unmappable character becomes exactly one '?'.
     for (qsizetype i = 0; i < text.size();) {
-        const qsizetype len = (text.at(i).isHighSurrogate() && i + 1 < text.size() &&
-                               text.at(i + 1).isLowSurrogate())
-                                  ? 2
-                                  : 1;
+        const qsizetype len =
+            (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+                ? 2
+                : 1;
         QByteArray piece;
         if (encoder.isValid()) {
             piece = encoder.encode(QStringView(text).mid(i, len));

@@ -33,7 +33,8 @@ bool WriteInfoBlock(const QString& path, int32_t& infoBlockPos, const InfoBlock&
     PutI32(bytes, bytes.size(), block.rockGrade);
 
     const int64_t start = static_cast<int64_t>(pos) + mg::kBlockGap;
-    if (image.size() < start + bytes.size()) image.resize(static_cast<qsizetype>(start + bytes.size()), '\0');
+    if (image.size() < start + bytes.size())
+        image.resize(static_cast<qsizetype>(start + bytes.size()), '\0');
     image.replace(static_cast<qsizetype>(start), bytes.size(), bytes);
 
     if (!ReplaceFile(path, image)) return false;

@@ -8,8 +8,8 @@ namespace ankora::mg {
 inline constexpr int kHeaderSize = 1024;
 inline constexpr int kChannelBytes = 4096;
 inline constexpr int kCompleteFileSize = kHeaderSize + 3 * kChannelBytes;  // 13312
-inline constexpr int kBlockGap = 100;          // the block sits infoBlockPos + 100 into the file
-inline constexpr int kMaxBlockText = 511;      // bytes of one block text before its zero byte
+inline constexpr int kBlockGap = 100;      // the block sits infoBlockPos + 100 into the file
+inline constexpr int kMaxBlockText = 511;  // bytes of one block text before its zero byte
 inline constexpr int32_t kDefaultFilterHz = 10000;
 inline constexpr int32_t kDefaultMaxAmplitude = 1700;
 

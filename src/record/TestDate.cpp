@@ -16,7 +16,8 @@ bool LocalMidnight(int32_t year, int32_t month, int32_t day, int64_t& seconds) {
 }
 
 QString FormatTestDate(int64_t seconds) {
-    return QDateTime::fromSecsSinceEpoch(seconds, Qt::LocalTime).toString(QStringLiteral("yyyy-MM-dd"));
+    return QDateTime::fromSecsSinceEpoch(seconds, Qt::LocalTime)
+        .toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 }  // namespace ankora

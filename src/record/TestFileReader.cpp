@@ -124,7 +124,8 @@ TestFile::ReadResult TestFile::ReadDevice(QIODevice& device, int64_t size) {
     in.ReadI32(month);
     in.ReadI32(day);
     if (!LocalMidnight(year, month, day, d.testDate)) {
-        return {ReadStatus::BadDate, QStringLiteral("文件中的检测日期无效：%1-%2-%3").arg(year).arg(month).arg(day)};
+        return {ReadStatus::BadDate,
+                QStringLiteral("文件中的检测日期无效：%1-%2-%3").arg(year).arg(month).arg(day)};
     }
 
     in.Seek(mg::kHeaderSize);

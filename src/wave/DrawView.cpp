@@ -10,7 +10,10 @@
 namespace ankora {
 
 CDrawView::CDrawView(WaveHost& host, QWidget* parent)
-    : QWidget(parent), host_(host), current_(std::make_unique<TestFile>()), print_(std::make_unique<TestFile>()) {
+    : QWidget(parent),
+      host_(host),
+      current_(std::make_unique<TestFile>()),
+      print_(std::make_unique<TestFile>()) {
     for (int i = 0; i < 3; ++i) {
         auto* view = new CMyView(*this, host, i);
         view->setProperty("controlId", 0xE900 + i);

@@ -16,7 +16,7 @@ enum class AnchorRule { PanelAnchorLength, TotalMinusExposed };
 // channel into the record's filtered samples, fills the view's buffers,
 // computes the spectrum (returned), and copies the saved analysis. The
 // container's defect counters for the channel are set from the record.
-SpectrumResult LoadChannel(ChannelState& c, CFileData& rec, int ch, AnchorRule rule, int32_t& defectStartCount,
-                           int32_t& defectEndCount);
+SpectrumResult LoadChannel(ChannelState& c, CFileData& rec, int ch, AnchorRule rule,
+                           int32_t& defectStartCount, int32_t& defectEndCount);
 
 }  // namespace ankora

@@ -33,14 +33,20 @@ void UpdateLengthsOrSpeeds(ChannelState& c, const MarkerEnv& env, MarkerOutcome&
     const int32_t dt = env.intervalUs;
     if (env.fixedLength && !env.fixedSpeed) {
         c.totalLength = c.anchorLength + c.exposedLength;
-        c.bodySpeed = SpeedFrom(c.exposedLength, static_cast<int64_t>(c.freeEndPos) - c.headPos, dt);
-        c.systemSpeed = SpeedFrom(c.anchorLength, static_cast<int64_t>(c.bottomPos) - c.freeEndPos, dt);
+        c.bodySpeed =
+            SpeedFrom(c.exposedLength, static_cast<int64_t>(c.freeEndPos) - c.headPos, dt);
+        c.systemSpeed =
+            SpeedFrom(c.anchorLength, static_cast<int64_t>(c.bottomPos) - c.freeEndPos, dt);
         out.speedsToRibbon = true;
     } else if (env.fixedSpeed && !env.fixedLength) {
-        c.exposedLength = static_cast<float>(
-            std::floor(1000.0 * (static_cast<double>(c.freeEndPos) - c.headPos) * 0.5 * c.bodySpeed * dt / 1000000.0) / 1000.0);
+        c.exposedLength =
+            static_cast<float>(std::floor(1000.0 * (static_cast<double>(c.freeEndPos) - c.headPos) *
+                                          0.5 * c.bodySpeed * dt / 1000000.0) /
+                               1000.0);
         c.anchorLength = static_cast<float>(
-            std::floor(1000.0 * (static_cast<double>(c.bottomPos) - c.freeEndPos) * 0.5 * c.systemSpeed * dt / 1000000.0) / 1000.0);
+            std::floor(1000.0 * (static_cast<double>(c.bottomPos) - c.freeEndPos) * 0.5 *
+                       c.systemSpeed * dt / 1000000.0) /
+            1000.0);
         c.totalLength = c.anchorLength + c.exposedLength;
         out.lengthsToRibbon = true;
     }
@@ -51,12 +57,17 @@ void UpdateLengthsOrSpeeds(ChannelState& c, const MarkerEnv& env, MarkerOutcome&
 void AutoPlace(ChannelState& c, const MarkerEnv& env) {
     const int64_t bodyProduct = static_cast<int64_t>(c.bodySpeed) * env.intervalUs;
     const int64_t systemProduct = static_cast<int64_t>(c.systemSpeed) * env.intervalUs;
-    const double fe = static_cast<double>(c.exposedLength) * 2000000.0 / static_cast<double>(bodyProduct) + c.headPos;
+    const double fe =
+        static_cast<double>(c.exposedLength) * 2000000.0 / static_cast<double>(bodyProduct) +
+        c.headPos;
     if (!std::isfinite(fe)) return;
-    const double bottom = static_cast<double>(c.anchorLength) * 2000000.0 / static_cast<double>(systemProduct) +
-                          std::trunc(fe);
+    const double bottom =
+        static_cast<double>(c.anchorLength) * 2000000.0 / static_cast<double>(systemProduct) +
+        std::trunc(fe);
     if (!std::isfinite(bottom)) return;
-    const auto inside = [&](double v) { return v >= 0.0 && v < static_cast<double>(env.sampleCount); };
+    const auto inside = [&](double v) {
+        return v >= 0.0 && v < static_cast<double>(env.sampleCount);
+    };
     if (!inside(fe) || !inside(bottom)) return;
     c.freeEndPos = static_cast<int32_t>(fe);
     c.bottomPos = static_cast<int32_t>(bottom);
@@ -78,7 +89,8 @@ MarkerOutcome PlaceMarker(ChannelState& c, MarkerKind kind, const MarkerEnv& env
     bool valid = false;
     switch (kind) {
         case MarkerKind::Head:
-            valid = !(c.bottomSet == 1 || c.freeEndSet == 1) || (cur < c.freeEndPos && cur < c.bottomPos);
+            valid = !(c.bottomSet == 1 || c.freeEndSet == 1) ||
+                    (cur < c.freeEndPos && cur < c.bottomPos);
             if (!valid) out.error = QStringLiteral("定义的桩顶位置需小于外露和桩底！");
             break;
         case MarkerKind::FreeEnd: {
@@ -88,7 +100,8 @@ MarkerOutcome PlaceMarker(ChannelState& c, MarkerKind kind, const MarkerEnv& env
                 break;
             }
             for (int k = 0; k < 3; ++k) {
-                const int32_t s = c.defectStart[static_cast<size_t>(k)], e = c.defectEnd[static_cast<size_t>(k)];
+                const int32_t s = c.defectStart[static_cast<size_t>(k)],
+                              e = c.defectEnd[static_cast<size_t>(k)];
                 if ((s > 0 || e > 0) && !(cur <= s && cur <= e)) {
                     out.error = QStringLiteral("定义的外露位置不得大于缺陷位置！");
                     out.ended = true;
@@ -103,7 +116,8 @@ MarkerOutcome PlaceMarker(ChannelState& c, MarkerKind kind, const MarkerEnv& env
             break;
         case MarkerKind::DefectStart:
             valid = c.freeEndPos < cur && cur < c.bottomPos;
-            if (!valid) out.error = QStringLiteral("定义的缺陷起点位置不在桩顶自由端和桩底范围之内！");
+            if (!valid)
+                out.error = QStringLiteral("定义的缺陷起点位置不在桩顶自由端和桩底范围之内！");
             break;
         case MarkerKind::DefectEnd:
             valid = c.freeEndPos < cur && cur < c.bottomPos;
@@ -146,7 +160,8 @@ MarkerOutcome PlaceMarker(ChannelState& c, MarkerKind kind, const MarkerEnv& env
     }
 
     ReadRibbon(c, env.ribbon);
-    if (kind == MarkerKind::Head && c.headSet == 1 && c.bottomSet != 1 && c.freeEndSet != 1) AutoPlace(c, env);
+    if (kind == MarkerKind::Head && c.headSet == 1 && c.bottomSet != 1 && c.freeEndSet != 1)
+        AutoPlace(c, env);
     UpdateLengthsOrSpeeds(c, env, out);
     return out;
 }
@@ -154,12 +169,15 @@ MarkerOutcome PlaceMarker(ChannelState& c, MarkerKind kind, const MarkerEnv& env
 float CursorDistance(const ChannelState& c, int32_t intervalUs) {
     const double dt = intervalUs;
     if (c.freeEndPos < c.cursorPos) {
-        const double p1 = (static_cast<double>(c.freeEndPos) - c.headPos) * 0.5 * c.bodySpeed * dt / 1000000.0;
-        const double p2 = (static_cast<double>(c.cursorPos) - c.freeEndPos) * 0.5 * c.systemSpeed * dt / 1000000.0;
+        const double p1 =
+            (static_cast<double>(c.freeEndPos) - c.headPos) * 0.5 * c.bodySpeed * dt / 1000000.0;
+        const double p2 = (static_cast<double>(c.cursorPos) - c.freeEndPos) * 0.5 * c.systemSpeed *
+                          dt / 1000000.0;
         return static_cast<float>(CutToMm(p1) + CutToMm(p2));
     }
-    return static_cast<float>(
-        std::floor(1000.0 * (static_cast<double>(c.cursorPos) - c.headPos) * 0.5 * c.bodySpeed * dt / 1000000.0) / 1000.0);
+    return static_cast<float>(std::floor(1000.0 * (static_cast<double>(c.cursorPos) - c.headPos) *
+                                         0.5 * c.bodySpeed * dt / 1000000.0) /
+                              1000.0);
 }
 
 void PlaceCursor(ChannelState& c, const TimeScale& scale, int32_t intervalUs) {
@@ -171,8 +189,8 @@ void PlaceCursor(ChannelState& c, const TimeScale& scale, int32_t intervalUs) {
 void RebuildBuffers(ChannelState& c, const CFileData& rec, int32_t filterHz) {
     std::array<int16_t, 2048> tmp{};
     const int ch = BoundedChannel(c.channel);
-    ConditionSamples(rec.rawSamples[static_cast<size_t>(ch)].data(), tmp.data(), filterHz, rec.sampleCount,
-                     rec.sampleIntervalUs);
+    ConditionSamples(rec.rawSamples[static_cast<size_t>(ch)].data(), tmp.data(), filterHz,
+                     rec.sampleCount, rec.sampleIntervalUs);
     std::copy(tmp.begin(), tmp.end(), c.timeBuffer.begin());
     c.workSamples = tmp;
 }
@@ -215,22 +233,26 @@ RibbonValues PublishedValues(const ChannelState& c, const CFileData& rec) {
     return v;
 }
 
-MarkerOutcome ApplyRibbonValues(ChannelState& c, const RibbonValues& v, bool fixedSpeed, bool fixedLength,
-                                int32_t intervalUs) {
+MarkerOutcome ApplyRibbonValues(ChannelState& c, const RibbonValues& v, bool fixedSpeed,
+                                bool fixedLength, int32_t intervalUs) {
     MarkerOutcome out;
     const int32_t dt = intervalUs;
     if (fixedLength && !fixedSpeed) {
         c.exposedLength = v.exposedLength;
         c.anchorLength = v.anchorLength;
         c.totalLength = v.anchorLength + v.exposedLength;
-        c.bodySpeed = SpeedFrom(v.exposedLength, static_cast<int64_t>(c.freeEndPos) - c.headPos, dt);
-        c.systemSpeed = SpeedFrom(v.anchorLength, static_cast<int64_t>(c.bottomPos) - c.freeEndPos, dt);
+        c.bodySpeed =
+            SpeedFrom(v.exposedLength, static_cast<int64_t>(c.freeEndPos) - c.headPos, dt);
+        c.systemSpeed =
+            SpeedFrom(v.anchorLength, static_cast<int64_t>(c.bottomPos) - c.freeEndPos, dt);
         out.speedsToRibbon = true;
     } else if (fixedSpeed && !fixedLength) {
         c.bodySpeed = v.bodySpeed;
         c.systemSpeed = v.systemSpeed;
-        const auto lo = static_cast<float>((static_cast<double>(c.freeEndPos) - c.headPos) * 0.5 * v.bodySpeed * dt / 1000000.0);
-        const auto lr = static_cast<float>((static_cast<double>(c.bottomPos) - c.freeEndPos) * 0.5 * v.systemSpeed * dt / 1000000.0);
+        const auto lo = static_cast<float>((static_cast<double>(c.freeEndPos) - c.headPos) * 0.5 *
+                                           v.bodySpeed * dt / 1000000.0);
+        const auto lr = static_cast<float>((static_cast<double>(c.bottomPos) - c.freeEndPos) * 0.5 *
+                                           v.systemSpeed * dt / 1000000.0);
         c.exposedLength = static_cast<float>(CutToMm(lo));
         c.anchorLength = static_cast<float>(CutToMm(lr));
         c.totalLength = c.anchorLength + c.exposedLength;

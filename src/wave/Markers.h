@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <cstdint>
 
 #include "wave/ChannelState.h"
@@ -61,8 +60,8 @@ void RebuildBuffers(ChannelState& c, const CFileData& rec, int32_t filterHz);
 RibbonValues PublishedValues(const ChannelState& c, const CFileData& rec);
 
 // Typed values applied to a view (fixed speeds or fixed lengths).
-MarkerOutcome ApplyRibbonValues(ChannelState& c, const RibbonValues& v, bool fixedSpeed, bool fixedLength,
-                                int32_t intervalUs);
+MarkerOutcome ApplyRibbonValues(ChannelState& c, const RibbonValues& v, bool fixedSpeed,
+                                bool fixedLength, int32_t intervalUs);
 
 // Energy-segment commands.
 enum class SegmentCommand { Incident, Reflected, Clear };

@@ -3,7 +3,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-
 #include <cstring>
 
 #include "app/CommandIds.h"
@@ -33,7 +32,9 @@ const CFileData& CMyView::Record() const { return container_.Current().data; }
 bool CMyView::Selected() const { return container_.selectedChannel == state_.channel; }
 bool CMyView::TimeDomain() const { return container_.spectralMode == 0; }
 
-TimeScale CMyView::Scale() const { return MakeTimeScale(width(), Record().sampleCount, state_.zoom); }
+TimeScale CMyView::Scale() const {
+    return MakeTimeScale(width(), Record().sampleCount, state_.zoom);
+}
 
 void CMyView::Relayout(int cx, int cy) {
     const QSize size(std::max(cx, 1), std::max(cy, 1));
@@ -85,14 +86,16 @@ void CMyView::Render() {
             const TimeScale ts = MakeTimeScale(sz.width(), rec.sampleCount, state_.zoom);
             DrawLegend(p, sz.width(), font);
             DrawCentreLine(p, sz);
-            DrawTrace(p, sz, state_, rec.sampleCount, frame.fillUpper ? 1 : (frame.fillLower ? -1 : 0), buffers_);
+            DrawTrace(p, sz, state_, rec.sampleCount,
+                      frame.fillUpper ? 1 : (frame.fillLower ? -1 : 0), buffers_);
             DrawBoltDiagram(p, sz, state_, ts);
             if (container_.maximisedChannel == state_.channel) {
                 DrawTimeAxis(p, sz, ts, state_.headPos, rec.sampleIntervalUs);
             }
             DrawReadout(p, sz.width(),
                         ReadoutText(state_.totalLength, state_.exposedLength, state_.anchorLength,
-                                    state_.cursorDistance, state_.cursorPos, state_.headPos, rec.sampleIntervalUs),
+                                    state_.cursorDistance, state_.cursorPos, state_.headPos,
+                                    rec.sampleIntervalUs),
                         font);
         }
     }
@@ -116,7 +119,8 @@ void CMyView::paintEvent(QPaintEvent*) {
 void CMyView::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         const int previous = container_.selectedChannel;
-        if (previous != state_.channel && previous >= 0 && previous < 3) container_.View(previous)->update();
+        if (previous != state_.channel && previous >= 0 && previous < 3)
+            container_.View(previous)->update();
         container_.selectedChannel = state_.channel;
         PublishToRibbon();
         if (TimeDomain()) {
@@ -133,7 +137,8 @@ void CMyView::mousePressEvent(QMouseEvent* event) {
 void CMyView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     int x = event->position().toPoint().x();
-    if (Record().sampleCount == 512 && (x % 2) != 0) ++x;  // the instrument's 512-sample records land on even pixels
+    if (Record().sampleCount == 512 && (x % 2) != 0)
+        ++x;  // the instrument's 512-sample records land on even pixels
     state_.cursorX = static_cast<int32_t>(static_cast<float>(x) / state_.zoom);
     if (Selected()) PlaceCursor(state_, Scale(), Record().sampleIntervalUs);
     state_.cursorDistance = CursorDistance(state_, Record().sampleIntervalUs);
@@ -142,7 +147,8 @@ void CMyView::mouseReleaseEvent(QMouseEvent* event) {
 
 void CMyView::mouseMoveEvent(QMouseEvent* event) {
     if (!(event->buttons() & Qt::LeftButton)) return;
-    const auto cursorX = static_cast<int32_t>(static_cast<float>(event->position().toPoint().x()) / state_.zoom);
+    const auto cursorX =
+        static_cast<int32_t>(static_cast<float>(event->position().toPoint().x()) / state_.zoom);
     if (Selected()) {
         PlaceCursorAt(cursorX);
     } else if (container_.selectedChannel >= 0 && container_.selectedChannel < 3) {
@@ -158,7 +164,8 @@ void CMyView::PlaceCursorAt(int32_t cursorX) {
 
 void CMyView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    container_.maximisedChannel = container_.maximisedChannel == state_.channel ? -1 : state_.channel;
+    container_.maximisedChannel =
+        container_.maximisedChannel == state_.channel ? -1 : state_.channel;
     container_.RepaintContainer();
 }
 
@@ -175,7 +182,8 @@ void CMyView::MoveCursorBy(int delta) {
 void CMyView::Integrate() {
     state_.integrateMode = state_.integrateMode ? 0 : 1;
     if (state_.integrateMode) {
-        IntegrateSignal(state_.timeBuffer.data(), Record().sampleCount, Record().sampleIntervalUs, state_.velocity.data());
+        IntegrateSignal(state_.timeBuffer.data(), Record().sampleCount, Record().sampleIntervalUs,
+                        state_.velocity.data());
     }
     update();
 }
@@ -183,9 +191,15 @@ void CMyView::Integrate() {
 void CMyView::keyPressEvent(QKeyEvent* event) {
     const int step = Scale().n == 512 ? 4 : 2;
     switch (event->key()) {
-        case Qt::Key_Space: ClearMarkers(); break;
-        case Qt::Key_Left: MoveCursorBy(-step); break;
-        case Qt::Key_Right: MoveCursorBy(step); break;
+        case Qt::Key_Space:
+            ClearMarkers();
+            break;
+        case Qt::Key_Left:
+            MoveCursorBy(-step);
+            break;
+        case Qt::Key_Right:
+            MoveCursorBy(step);
+            break;
         case Qt::Key_Up:
             if (state_.ampFactor > 0.0f) state_.ampFactor += state_.ampStep;
             update();
@@ -194,17 +208,35 @@ void CMyView::keyPressEvent(QKeyEvent* event) {
             if (state_.ampFactor > state_.ampStep) state_.ampFactor -= state_.ampStep;
             update();
             break;
-        case Qt::Key_B: OpenFilterDialog(); break;
-        case Qt::Key_S: host_.RunCommand(ID_MENU_DRAW); break;
-        case Qt::Key_Y: host_.RunCommand(ID_MENU_LIST); break;
-        case Qt::Key_X: host_.RunCommand(ID_MENU_XIANGWEI); break;
-        case Qt::Key_E: host_.RunCommand(ID_MENU_ENERAY); break;
-        case Qt::Key_M: Integrate(); break;
-        case Qt::Key_BracketLeft: host_.RunCommand(ID_MENU_COMPRESS); break;
-        case Qt::Key_BracketRight: host_.RunCommand(ID_MENU_EXPAND); break;
-        default: break;
+        case Qt::Key_B:
+            OpenFilterDialog();
+            break;
+        case Qt::Key_S:
+            host_.RunCommand(ID_MENU_DRAW);
+            break;
+        case Qt::Key_Y:
+            host_.RunCommand(ID_MENU_LIST);
+            break;
+        case Qt::Key_X:
+            host_.RunCommand(ID_MENU_XIANGWEI);
+            break;
+        case Qt::Key_E:
+            host_.RunCommand(ID_MENU_ENERAY);
+            break;
+        case Qt::Key_M:
+            Integrate();
+            break;
+        case Qt::Key_BracketLeft:
+            host_.RunCommand(ID_MENU_COMPRESS);
+            break;
+        case Qt::Key_BracketRight:
+            host_.RunCommand(ID_MENU_EXPAND);
+            break;
+        default:
+            break;
     }
-    if (event->key() == Qt::Key_R && (event->modifiers() & Qt::ControlModifier)) host_.RunCommand(ID_FILE_PRINT_SETUP);
+    if (event->key() == Qt::Key_R && (event->modifiers() & Qt::ControlModifier))
+        host_.RunCommand(ID_FILE_PRINT_SETUP);
     QWidget::keyPressEvent(event);
 }
 
@@ -226,7 +258,8 @@ void CMyView::ShowContextMenu(const QPoint& globalPos) {
         QAction* a = menu.addAction(QString::fromUtf16(items[i].text));
         a->setData(items[i].id);
         if (items[i].id == ID_MARK_SPEED) a->setEnabled(false);
-        if (items[i].id == ID_SEGMENT_INCIDENT || items[i].id == ID_SEGMENT_REFLECTED || items[i].id == ID_SEGMENT_CLEAR) {
+        if (items[i].id == ID_SEGMENT_INCIDENT || items[i].id == ID_SEGMENT_REFLECTED ||
+            items[i].id == ID_SEGMENT_CLEAR) {
             a->setEnabled(segments);
         }
         if (i == 4 || i == 7) menu.addSeparator();
@@ -237,11 +270,21 @@ void CMyView::ShowContextMenu(const QPoint& globalPos) {
 
 void CMyView::RunMenuCommand(int id) {
     switch (id) {
-        case ID_MARK_HEAD: MarkerCommand(MarkerKind::Head); break;
-        case ID_MARK_FREE_END: MarkerCommand(MarkerKind::FreeEnd); break;
-        case ID_MARK_BOTTOM: MarkerCommand(MarkerKind::Bottom); break;
-        case ID_MARK_DEFECT_START: MarkerCommand(MarkerKind::DefectStart); break;
-        case ID_MARK_DEFECT_END: MarkerCommand(MarkerKind::DefectEnd); break;
+        case ID_MARK_HEAD:
+            MarkerCommand(MarkerKind::Head);
+            break;
+        case ID_MARK_FREE_END:
+            MarkerCommand(MarkerKind::FreeEnd);
+            break;
+        case ID_MARK_BOTTOM:
+            MarkerCommand(MarkerKind::Bottom);
+            break;
+        case ID_MARK_DEFECT_START:
+            MarkerCommand(MarkerKind::DefectStart);
+            break;
+        case ID_MARK_DEFECT_END:
+            MarkerCommand(MarkerKind::DefectEnd);
+            break;
         case ID_SEGMENT_INCIDENT:
         case ID_SEGMENT_REFLECTED:
         case ID_SEGMENT_CLEAR:
@@ -253,10 +296,17 @@ void CMyView::RunMenuCommand(int id) {
             RefreshEvaluation();
             update();
             break;
-        case ID_MARK_AMPLITUDE: OpenAmplitudeDialog(); break;
-        case ID_MARK_CLEAR: ClearMarkers(); break;
-        case ID_MARK_FILTER: OpenFilterDialog(); break;
-        default: break;
+        case ID_MARK_AMPLITUDE:
+            OpenAmplitudeDialog();
+            break;
+        case ID_MARK_CLEAR:
+            ClearMarkers();
+            break;
+        case ID_MARK_FILTER:
+            OpenFilterDialog();
+            break;
+        default:
+            break;
     }
 }
 
@@ -272,7 +322,8 @@ void CMyView::MarkerCommand(MarkerKind kind) {
     env.defectStartCount = &container_.defectStartCount[ch];
     env.defectEndCount = &container_.defectEndCount[ch];
     const MarkerOutcome out = PlaceMarker(state_, kind, env);
-    if (!out.error.isEmpty()) host_.Prompt().Message(this, out.error, QStringLiteral("错误"), Prompter::Icon::Warning);
+    if (!out.error.isEmpty())
+        host_.Prompt().Message(this, out.error, QStringLiteral("错误"), Prompter::Icon::Warning);
     if (out.ended) return;
     if (out.speedsToRibbon) host_.WriteSpeeds(state_.bodySpeed, state_.systemSpeed);
     if (out.lengthsToRibbon) host_.WriteLengths(state_.exposedLength, state_.anchorLength);
@@ -284,19 +335,27 @@ void CMyView::RefreshEvaluation() {
     const EvaluationAction a = ComputeEvaluation(state_, host_.PanelMethod(), Record());
     switch (a.kind) {
         case EvaluationAction::Show:
-            host_.PanelShowResult(a.percent, state_.channel, state_.totalLength, state_.anchorLength);
+            host_.PanelShowResult(a.percent, state_.channel, state_.totalLength,
+                                  state_.anchorLength);
             break;
-        case EvaluationAction::ShowStored: host_.PanelShowStored(state_.channel, state_.anchorLength); break;
-        case EvaluationAction::Clear: host_.PanelClear(); break;
-        case EvaluationAction::Unchanged: break;
+        case EvaluationAction::ShowStored:
+            host_.PanelShowStored(state_.channel, state_.anchorLength);
+            break;
+        case EvaluationAction::Clear:
+            host_.PanelClear();
+            break;
+        case EvaluationAction::Unchanged:
+            break;
     }
 }
 
 void CMyView::ClearMarkers() {
     const auto ch = static_cast<size_t>(state_.channel);
-    ankora::ClearMarkers(state_, Record(), TimeDomain(), container_.defectStartCount[ch], container_.defectEndCount[ch]);
+    ankora::ClearMarkers(state_, Record(), TimeDomain(), container_.defectStartCount[ch],
+                         container_.defectEndCount[ch]);
     if (state_.integrateMode) {  // the buffers changed: integrate them again
-        IntegrateSignal(state_.timeBuffer.data(), Record().sampleCount, Record().sampleIntervalUs, state_.velocity.data());
+        IntegrateSignal(state_.timeBuffer.data(), Record().sampleCount, Record().sampleIntervalUs,
+                        state_.velocity.data());
     }
     if (TimeDomain()) host_.PanelClear();
     update();
@@ -309,7 +368,8 @@ void CMyView::PublishToRibbon() {
 }
 
 void CMyView::ApplyRibbon(const RibbonValues& values, bool fixedSpeed, bool fixedLength) {
-    const MarkerOutcome out = ApplyRibbonValues(state_, values, fixedSpeed, fixedLength, Record().sampleIntervalUs);
+    const MarkerOutcome out =
+        ApplyRibbonValues(state_, values, fixedSpeed, fixedLength, Record().sampleIntervalUs);
     if (out.speedsToRibbon) host_.WriteSpeeds(state_.bodySpeed, state_.systemSpeed);
     if (out.lengthsToRibbon) host_.WriteLengths(state_.exposedLength, state_.anchorLength);
 }
@@ -318,7 +378,8 @@ void CMyView::OnSetFilter(int32_t filterHz) {
     state_.filterHz = filterHz;
     RebuildBuffers(state_, Record(), filterHz);
     if (state_.integrateMode) {
-        IntegrateSignal(state_.timeBuffer.data(), Record().sampleCount, Record().sampleIntervalUs, state_.velocity.data());
+        IntegrateSignal(state_.timeBuffer.data(), Record().sampleCount, Record().sampleIntervalUs,
+                        state_.velocity.data());
     }
 }
 
@@ -327,7 +388,9 @@ void CMyView::OnSetAmplitude(int32_t maxAmplitude) {
     if (maxAmplitude > 0) state_.maxAmplitude = maxAmplitude;
 }
 
-void CMyView::OnSetSystemSpeed(int32_t speed) { container_.Current().data.instrSystemSpeed = speed; }
+void CMyView::OnSetSystemSpeed(int32_t speed) {
+    container_.Current().data.instrSystemSpeed = speed;
+}
 
 void CMyView::OpenFilterDialog() {
     CSetLvBoDlg dialog(this, state_.filterHz, host_.Prompt(), [this](int32_t v) {

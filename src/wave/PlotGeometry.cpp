@@ -62,7 +62,8 @@ void BuildTrace(const T* values, int count, const TimeScale& ts, const TraceScal
         const int x = TruncOr(static_cast<double>(acc), 0);
         const int y = vs.Y(static_cast<float>(values[k]));
         trace.emplace_back(x, y);
-        if (fillPolygon) fillPolygon->emplace_back(x, fill > 0 ? std::min(y, vs.halfH) : std::max(y, vs.halfH));
+        if (fillPolygon)
+            fillPolygon->emplace_back(x, fill > 0 ? std::min(y, vs.halfH) : std::max(y, vs.halfH));
         acc += advance;
     }
     if (fillPolygon) fillPolygon->emplace_back(TruncOr(static_cast<double>(acc), 0), vs.halfH);
@@ -97,19 +98,21 @@ std::vector<TimeTick> TimeAxisTicks(const TimeScale& ts, int32_t headPos, int32_
     return ticks;
 }
 
-QString ReadoutText(float totalLength, float exposedLength, float anchorLength, float cursorDistance,
-                    int32_t cursorPos, int32_t headPos, int32_t intervalUs) {
+QString ReadoutText(float totalLength, float exposedLength, float anchorLength,
+                    float cursorDistance, int32_t cursorPos, int32_t headPos, int32_t intervalUs) {
     const double ms =
         cursorPos >= 1 ? (static_cast<double>(cursorPos) - headPos) * intervalUs / 1000.0 : 0.0;
     return QString::asprintf("L=%.3fm  Lo=%.3fm  Lr=%.3fm  Pos=%.3fm  PosTime=%0.3f ms",
                              static_cast<double>(totalLength), static_cast<double>(exposedLength),
-                             static_cast<double>(anchorLength), static_cast<double>(cursorDistance), ms);
+                             static_cast<double>(anchorLength), static_cast<double>(cursorDistance),
+                             ms);
 }
 
 std::array<QRect, 3> StackedRects(int cx, int cy) {
     const int h = (cy - 50) / 3;
     std::array<QRect, 3> rects;
-    for (int i = 0; i < 3; ++i) rects[static_cast<size_t>(i)] = QRect(10, 10 + i * (h + 10), cx - 20, h);
+    for (int i = 0; i < 3; ++i)
+        rects[static_cast<size_t>(i)] = QRect(10, 10 + i * (h + 10), cx - 20, h);
     return rects;
 }
 

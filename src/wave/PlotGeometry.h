@@ -3,7 +3,6 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
-
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -16,7 +15,7 @@ struct TimeScale {
     int n = 0;          // trace points: the sample count, or the width when the record is longer
     float step = 1.0f;  // pixels per sample at zoom 1
     float zoom = 1.0f;
-    int X(int64_t sample) const;  // x of a sample index, truncated
+    int X(int64_t sample) const;              // x of a sample index, truncated
     int32_t SampleAt(int32_t cursorX) const;  // trunc(cursorX / step)
 };
 TimeScale MakeTimeScale(int width, int sampleCount, float zoom);
@@ -50,8 +49,8 @@ struct TimeTick {
 std::vector<TimeTick> TimeAxisTicks(const TimeScale& ts, int32_t headPos, int32_t intervalUs);
 
 // The readout line of the time domain.
-QString ReadoutText(float totalLength, float exposedLength, float anchorLength, float cursorDistance,
-                    int32_t cursorPos, int32_t headPos, int32_t intervalUs);
+QString ReadoutText(float totalLength, float exposedLength, float anchorLength,
+                    float cursorDistance, int32_t cursorPos, int32_t headPos, int32_t intervalUs);
 
 // Container layout: three stacked views, or the maximised one.
 std::array<QRect, 3> StackedRects(int cx, int cy);
@@ -60,7 +59,8 @@ QRect MaximisedRect(int cx, int cy);
 // Spectrum, phase and energy plots (plot area ends 20 pixels above the bottom).
 float SpectrumStepX(int width, int n);  // a short record is stretched over the width
 float PhaseStepX(int width, int n);     // a long record is squeezed into the width
-float PlotScaleY(int height, double lo, double hi);  // 0 when hi <= lo: a flat trace on the baseline
+float PlotScaleY(int height, double lo,
+                 double hi);  // 0 when hi <= lo: a flat trace on the baseline
 int PlotY(double value, double lo, float scaleY, int height);
 int PlotX(int index, float stepX, float zoom);
 // Label of an axis tick at pixel xm, in kHz.

@@ -13,7 +13,8 @@ class CFileData;
 
 // Spectrum: the raw samples conditioned with the view's filter, transformed
 // into spectrumBuffer and phaseTable; result receives the spectrum result.
-double PrepareSpectrumPlot(ChannelState& c, const CFileData& rec, int width, int height, SpectrumResult& result);
+double PrepareSpectrumPlot(ChannelState& c, const CFileData& rec, int width, int height,
+                           SpectrumResult& result);
 // FMAX and Cur readouts of the spectrum, in kHz.
 void UpdateSpectrumReadouts(ChannelState& c, int n, float resolutionHz);
 // Phase: from the phase table as the last spectrum left it; -180 on the baseline.

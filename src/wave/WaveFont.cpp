@@ -7,7 +7,8 @@ namespace ankora {
 
 QFont SongFont(double pointSize) {
     QFont font;
-    font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("Noto Serif CJK SC")});
+    font.setFamilies(
+        {QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("Noto Serif CJK SC")});
     font.setPointSizeF(pointSize);
     return font;
 }

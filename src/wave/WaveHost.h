@@ -23,7 +23,8 @@ public:
     virtual void WriteLengths(float exposedLength, float anchorLength) = 0;
 
     virtual int32_t PanelMethod() = 0;
-    virtual void PanelShowResult(int32_t percent, int ch, float totalLength, float anchorLength) = 0;
+    virtual void PanelShowResult(int32_t percent, int ch, float totalLength,
+                                 float anchorLength) = 0;
     virtual void PanelShowStored(int ch, float anchorLength) = 0;
     virtual void PanelClear() = 0;
 

@@ -2,7 +2,6 @@
 
 #include <QFontMetrics>
 #include <QPainter>
-
 #include <algorithm>
 
 #include "dsp/Numeric.h"
@@ -62,7 +61,10 @@ void DrawLegend(QPainter& p, int width, const QFont& font) {
     static const struct {
         const char16_t* label;
         QColor colour;
-    } items[] = {{u"桩顶", kHeadColour}, {u"外露", kFreeEndColour}, {u"桩底", kBottomColour}, {u"缺陷", kDefectEndColour}};
+    } items[] = {{u"桩顶", kHeadColour},
+                 {u"外露", kFreeEndColour},
+                 {u"桩底", kBottomColour},
+                 {u"缺陷", kDefectEndColour}};
     const int x0 = LegendX0(width);
     p.setFont(font);
     for (int i = 0; i < 4; ++i) {
@@ -79,11 +81,13 @@ void DrawCentreLine(QPainter& p, QSize size) {
     p.drawLine(0, size.height() / 2, size.width(), size.height() / 2);
 }
 
-void DrawTrace(QPainter& p, QSize size, const ChannelState& c, int sampleCount, int fill, TraceBuffers& b) {
+void DrawTrace(QPainter& p, QSize size, const ChannelState& c, int sampleCount, int fill,
+               TraceBuffers& b) {
     const TimeScale ts = MakeTimeScale(size.width(), sampleCount, c.zoom);
     const int count = std::clamp(sampleCount, 0, 2048);
-    const TraceScale vs = c.integrateMode ? MakeIntegratedScale(size.height(), c.velocity.data(), count, c.ampFactor)
-                                          : MakeTraceScale(size.height(), c.maxAmplitude, c.ampFactor);
+    const TraceScale vs =
+        c.integrateMode ? MakeIntegratedScale(size.height(), c.velocity.data(), count, c.ampFactor)
+                        : MakeTraceScale(size.height(), c.maxAmplitude, c.ampFactor);
     if (!vs.valid || count < 2) return;
     if (c.integrateMode) {
         BuildTrace(c.velocity.data(), count, ts, vs, fill, b.trace, fill ? &b.fill : nullptr);
@@ -108,13 +112,16 @@ void DrawBoltDiagram(QPainter& p, QSize size, const ChannelState& c, const TimeS
     if (c.freeEndSet && c.bottomSet) {
         const int x1 = ts.X(c.freeEndPos), x2 = ts.X(c.bottomPos);
         p.fillRect(QRect(QPoint(x1, band(6)), QPoint(x2 - 1, band(3) - 1)), QColor(202, 202, 202));
-        if (c.headSet) p.fillRect(QRect(QPoint(ts.X(c.headPos), band(5)), QPoint(x2 - 1, band(4) - 1)), Qt::black);
+        if (c.headSet)
+            p.fillRect(QRect(QPoint(ts.X(c.headPos), band(5)), QPoint(x2 - 1, band(4) - 1)),
+                       Qt::black);
     }
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(Qt::NoBrush);
     for (size_t k = 0; k < 3; ++k) {
         if (c.defectStart[k] > 0 && c.defectEnd[k] > 0) {
-            p.drawEllipse(QRect(QPoint(ts.X(c.defectStart[k]), band(6)), QPoint(ts.X(c.defectEnd[k]) - 1, band(3) - 1)));
+            p.drawEllipse(QRect(QPoint(ts.X(c.defectStart[k]), band(6)),
+                                QPoint(ts.X(c.defectEnd[k]) - 1, band(3) - 1)));
         }
     }
     if (c.integrateMode) {
@@ -125,7 +132,8 @@ void DrawBoltDiagram(QPainter& p, QSize size, const ChannelState& c, const TimeS
     }
 }
 
-void DrawTimeAxis(QPainter& p, QSize size, const TimeScale& ts, int32_t headPos, int32_t intervalUs) {
+void DrawTimeAxis(QPainter& p, QSize size, const TimeScale& ts, int32_t headPos,
+                  int32_t intervalUs) {
     const int w = size.width(), h = size.height();
     const int yb = h - (2 * h) / 40;
     p.setPen(QPen(Qt::black, 1));
@@ -144,17 +152,20 @@ void DrawReadout(QPainter& p, int width, const QString& text, const QFont& font)
     TextAt(p, width - p.fontMetrics().horizontalAdvance(text) - 20, 10, text);
 }
 
-void DrawSpectrumPlot(QPainter& p, QSize size, const ChannelState& c, int n, double lo, float resolutionHz,
-                      TraceBuffers& b) {
-    PlotPolyline(p, size, n, lo, c.plotScaleY, c.plotStepX, c.zoom, b,
-                 [&c](int i) { return static_cast<double>(c.spectrumBuffer[static_cast<size_t>(i)]); });
+void DrawSpectrumPlot(QPainter& p, QSize size, const ChannelState& c, int n, double lo,
+                      float resolutionHz, TraceBuffers& b) {
+    PlotPolyline(p, size, n, lo, c.plotScaleY, c.plotStepX, c.zoom, b, [&c](int i) {
+        return static_cast<double>(c.spectrumBuffer[static_cast<size_t>(i)]);
+    });
     const int w = size.width(), h = size.height();
     AxisLine(p, size);
     p.setFont(AxisFont());
     for (int m = 0; m <= 10; ++m) {
         const int xm = m * w / 10;
         p.drawLine(xm, h - 20, xm, h - 15);
-        if (m < 10) TextAt(p, xm, h - 14, QString::asprintf("%0.1f", TickKHz(xm, c.plotStepX, c.zoom, resolutionHz)));
+        if (m < 10)
+            TextAt(p, xm, h - 14,
+                   QString::asprintf("%0.1f", TickKHz(xm, c.plotStepX, c.zoom, resolutionHz)));
     }
     TextAt(p, w - 50, h - 14, QStringLiteral("(kHz)"));
     TextAt(p, 10, 10, QStringLiteral("A"));
@@ -166,10 +177,12 @@ void DrawSpectrumReadouts(QPainter& p, int width, const ChannelState& c, const Q
     const int left = width - width / 8;
     const QString first = QString::asprintf("FMAX:%.2f KHz", static_cast<double>(c.fmaxKHz));
     TextAt(p, left, 10, first);
-    TextAt(p, left, p.fontMetrics().height() + 20, QString::asprintf("Cur:%.2f KHz", static_cast<double>(c.curKHz)));
+    TextAt(p, left, p.fontMetrics().height() + 20,
+           QString::asprintf("Cur:%.2f KHz", static_cast<double>(c.curKHz)));
 }
 
-void DrawPhasePlot(QPainter& p, QSize size, const ChannelState& c, int n, float resolutionHz, TraceBuffers& b) {
+void DrawPhasePlot(QPainter& p, QSize size, const ChannelState& c, int n, float resolutionHz,
+                   TraceBuffers& b) {
     const int count = std::min(n, 2048);
     PlotPolyline(p, size, count, -180.0, c.plotScaleY, c.plotStepX, c.zoom, b,
                  [&c](int i) { return static_cast<double>(c.phaseTable[static_cast<size_t>(i)]); });
@@ -180,7 +193,9 @@ void DrawPhasePlot(QPainter& p, QSize size, const ChannelState& c, int n, float 
     for (int m = 0; m <= 10; ++m) {
         const int xm = m * f / 10;
         p.drawLine(xm, h - 20, xm, h - 15);
-        if (m < 10) TextAt(p, xm, h - 14, QString::asprintf("%0.2f", TickKHz(xm, c.plotStepX, c.zoom, resolutionHz)));
+        if (m < 10)
+            TextAt(p, xm, h - 14,
+                   QString::asprintf("%0.2f", TickKHz(xm, c.plotStepX, c.zoom, resolutionHz)));
     }
     TextAt(p, f - 50, h - 14, QStringLiteral("(kHz)"));
     const int t = p.fontMetrics().height();
@@ -190,11 +205,12 @@ void DrawPhasePlot(QPainter& p, QSize size, const ChannelState& c, int n, float 
     p.drawLine(0, (h - 20) / 2, w, (h - 20) / 2);
 }
 
-void DrawEnergyPlot(QPainter& p, QSize size, const ChannelState& c, int n, double lo, int32_t intervalUs,
-                    TraceBuffers& b) {
+void DrawEnergyPlot(QPainter& p, QSize size, const ChannelState& c, int n, double lo,
+                    int32_t intervalUs, TraceBuffers& b) {
     const int count = std::min(n, 2048);
-    PlotPolyline(p, size, count, lo, c.plotScaleY, c.plotStepX, c.zoom, b,
-                 [&c](int i) { return static_cast<double>(c.energyTable[static_cast<size_t>(i)]); });
+    PlotPolyline(p, size, count, lo, c.plotScaleY, c.plotStepX, c.zoom, b, [&c](int i) {
+        return static_cast<double>(c.energyTable[static_cast<size_t>(i)]);
+    });
     const int w = size.width(), h = size.height();
     const int g = std::min(n, w);
     AxisLine(p, size);
@@ -217,7 +233,8 @@ void DrawMarkerLines(QPainter& p, QSize size, const ChannelState& c, const TimeS
         if (c.defectStartSet && c.defectStart[k] > 0) {
             VerticalNotXor(p, ts.X(c.defectStart[k]), 0, h, QPen(kDefectStartColour, 2));
         }
-        if (c.defectEndSet && c.defectEnd[k] > 0) VerticalNotXor(p, ts.X(c.defectEnd[k]), 0, h, QPen(kDefectEndColour, 2));
+        if (c.defectEndSet && c.defectEnd[k] > 0)
+            VerticalNotXor(p, ts.X(c.defectEnd[k]), 0, h, QPen(kDefectEndColour, 2));
     }
 }
 
@@ -230,8 +247,12 @@ void DrawSegmentLines(QPainter& p, QSize size, const ChannelState& c, const Time
     for (const int32_t index : {c.incidentEnd, c.reflectedEnd}) {
         if (index <= 0) continue;
         const int16_t v = index < 3072 ? c.timeBuffer[static_cast<size_t>(index)] : int16_t{0};
-        const float scale = c.maxAmplitude > 0 ? static_cast<float>(h) / (2.0f * static_cast<float>(c.maxAmplitude)) : 0.0f;
-        const int y0 = TruncOr(static_cast<double>(static_cast<float>(h / 2) - scale * c.ampFactor * static_cast<float>(v)), h / 2);
+        const float scale =
+            c.maxAmplitude > 0 ? static_cast<float>(h) / (2.0f * static_cast<float>(c.maxAmplitude))
+                               : 0.0f;
+        const int y0 = TruncOr(static_cast<double>(static_cast<float>(h / 2) -
+                                                   scale * c.ampFactor * static_cast<float>(v)),
+                               h / 2);
         p.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
         p.setPen(QPen(kSegmentColour, 1, Qt::DotLine));
         p.drawLine(ts.X(index), y0, ts.X(index), h);

@@ -4,7 +4,6 @@
 #include <QPoint>
 #include <QSize>
 #include <QString>
-
 #include <vector>
 
 #include "wave/ChannelState.h"
@@ -28,18 +27,21 @@ QColor PlainBackground();
 void DrawLegend(QPainter& p, int width, const QFont& font);
 void DrawCentreLine(QPainter& p, QSize size);
 // fill: +1 upper half-cycles, -1 lower, 0 none.
-void DrawTrace(QPainter& p, QSize size, const ChannelState& c, int sampleCount, int fill, TraceBuffers& buffers);
+void DrawTrace(QPainter& p, QSize size, const ChannelState& c, int sampleCount, int fill,
+               TraceBuffers& buffers);
 void DrawBoltDiagram(QPainter& p, QSize size, const ChannelState& c, const TimeScale& ts);
-void DrawTimeAxis(QPainter& p, QSize size, const TimeScale& ts, int32_t headPos, int32_t intervalUs);
+void DrawTimeAxis(QPainter& p, QSize size, const TimeScale& ts, int32_t headPos,
+                  int32_t intervalUs);
 void DrawReadout(QPainter& p, int width, const QString& text, const QFont& font);
 
 // Spectral modes: the plot of entries 0..n-1 above the axis; lo is the value on the baseline.
-void DrawSpectrumPlot(QPainter& p, QSize size, const ChannelState& c, int n, double lo, float resolutionHz,
-                      TraceBuffers& buffers);
+void DrawSpectrumPlot(QPainter& p, QSize size, const ChannelState& c, int n, double lo,
+                      float resolutionHz, TraceBuffers& buffers);
 void DrawSpectrumReadouts(QPainter& p, int width, const ChannelState& c, const QFont& font);
-void DrawPhasePlot(QPainter& p, QSize size, const ChannelState& c, int n, float resolutionHz, TraceBuffers& buffers);
-void DrawEnergyPlot(QPainter& p, QSize size, const ChannelState& c, int n, double lo, int32_t intervalUs,
-                    TraceBuffers& buffers);
+void DrawPhasePlot(QPainter& p, QSize size, const ChannelState& c, int n, float resolutionHz,
+                   TraceBuffers& buffers);
+void DrawEnergyPlot(QPainter& p, QSize size, const ChannelState& c, int n, double lo,
+                    int32_t intervalUs, TraceBuffers& buffers);
 
 // Overlay lines in not-XOR mode.
 void DrawMarkerLines(QPainter& p, QSize size, const ChannelState& c, const TimeScale& ts);

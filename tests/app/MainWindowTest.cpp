@@ -28,22 +28,28 @@ TEST_F(MainWindow, StartsWithTheRibbonDocksAndCommandStates) {
     EXPECT_EQ(r->CategoryNames(), (QStringList{"主页", "帮助"}));
     EXPECT_EQ(r->PanelNames(0), (QStringList{"文件", "视图", "波速", "长度"}));
     EXPECT_EQ(r->PanelNames(1), (QStringList{"帮助"}));
-    EXPECT_EQ(r->PanelButtonTexts(0, 0), (QStringList{"打开", "保存", "打印", "打印预览", "打印设置", "生成Word"}));
-    EXPECT_EQ(r->PanelButtonTexts(0, 1), (QStringList{"时域分析", "频谱分析", "相位分析", "瞬时能量", "压缩", "拉伸",
-                                                      "填充上半周", "填充下半周"}));
+    EXPECT_EQ(r->PanelButtonTexts(0, 0),
+              (QStringList{"打开", "保存", "打印", "打印预览", "打印设置", "生成Word"}));
+    EXPECT_EQ(r->PanelButtonTexts(0, 1),
+              (QStringList{"时域分析", "频谱分析", "相位分析", "瞬时能量", "压缩", "拉伸",
+                           "填充上半周", "填充下半周"}));
     EXPECT_EQ(r->PanelButtonTexts(1, 0), (QStringList{"版本号", "联系我们"}));
     EXPECT_TRUE(r->Action(ID_MENU_DRAW)->toolTip().startsWith(QStringLiteral("时域分析 ( S )")));
     EXPECT_TRUE(r->Action(ID_MENU_COMPRESS)->toolTip().startsWith(QStringLiteral("压缩 ( [ )")));
     QStringList menu;
-    for (QAction* a : r->AppMenu()->actions()) menu << (a->isSeparator() && a->text().isEmpty() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(menu.mid(0, 5), (QStringList{"打开(&O)...", "保存(&S)", "打印(&P)", "打印预览(&V)", "打印设置(&R)"}));
+    for (QAction* a : r->AppMenu()->actions())
+        menu << (a->isSeparator() && a->text().isEmpty() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(menu.mid(0, 5),
+              (QStringList{"打开(&O)...", "保存(&S)", "打印(&P)", "打印预览(&V)", "打印设置(&R)"}));
     EXPECT_TRUE(menu.contains(QStringLiteral("最近使用的文档")));
     EXPECT_EQ(menu.last(), QStringLiteral("退出(&X)"));
 
     EXPECT_FALSE(r->Action(ID_MENU_DRAW)->isEnabled());
-    for (int id : {ID_MENU_LIST, ID_MENU_XIANGWEI, ID_MENU_ENERAY, ID_MENU_COMPRESS, ID_MENU_EXPAND, ID_FILE_OPEN})
+    for (int id : {ID_MENU_LIST, ID_MENU_XIANGWEI, ID_MENU_ENERAY, ID_MENU_COMPRESS, ID_MENU_EXPAND,
+                   ID_FILE_OPEN})
         EXPECT_TRUE(r->Action(id)->isEnabled()) << id;
-    for (int id : {ID_FILE_SAVE, ID_FILE_PRINT_SETUP, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_WORD_DATA})
+    for (int id : {ID_FILE_SAVE, ID_FILE_PRINT_SETUP, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW,
+                   ID_FILE_WORD_DATA})
         EXPECT_FALSE(r->Action(id)->isEnabled()) << id;
     EXPECT_TRUE(r->Check(ID_CHECK_SPEED)->isChecked());
     EXPECT_FALSE(r->Check(ID_CHECK_LEN)->isChecked());
@@ -95,7 +101,10 @@ TEST_F(MainWindow, ZoomFillAndModeCommands) {
     const struct {
         Qt::Key key;
         int mode;
-    } keys[] = {{Qt::Key_X, ID_MENU_XIANGWEI}, {Qt::Key_E, ID_MENU_ENERAY}, {Qt::Key_S, ID_MENU_DRAW}, {Qt::Key_Y, ID_MENU_LIST}};
+    } keys[] = {{Qt::Key_X, ID_MENU_XIANGWEI},
+                {Qt::Key_E, ID_MENU_ENERAY},
+                {Qt::Key_S, ID_MENU_DRAW},
+                {Qt::Key_Y, ID_MENU_LIST}};
     for (const auto& k : keys) {
         QTest::keyClick(View(1), k.key);
         EXPECT_EQ(frame->Frame().viewMode, k.mode);
@@ -164,7 +173,8 @@ TEST_F(MainWindow, OpeningAFileFillsTheViewsRibbonAndPanel) {
     bool above = false, below = false;
     for (int x = headX; x < headX + 40; ++x) {
         for (int y = 0; y < img.height() / 2 - 5; ++y) above |= img.pixelColor(x, y) == Qt::black;
-        for (int y = img.height() / 2 + 5; y < img.height() - 20; ++y) below |= img.pixelColor(x, y) == Qt::black;
+        for (int y = img.height() / 2 + 5; y < img.height() - 20; ++y)
+            below |= img.pixelColor(x, y) == Qt::black;
     }
     EXPECT_TRUE(above);
     EXPECT_TRUE(below);
@@ -180,7 +190,8 @@ TEST_F(MainWindow, OpenRefusalsKeepThePreviousFile) {
     EXPECT_EQ(prompter.LastMessage(), QStringLiteral("文件不存在！"));
     EXPECT_FALSE(frame->OpenDocument(Write(QStringLiteral("empty.mg"), QByteArray())));
     EXPECT_EQ(prompter.LastMessage(), QStringLiteral("无法读取文件"));
-    const QString badDate = Write(QStringLiteral("date.mg"), synth::MgBuilder().RawNamesAndDate("P", "F", 0, 0, 0).Bytes());
+    const QString badDate = Write(QStringLiteral("date.mg"),
+                                  synth::MgBuilder().RawNamesAndDate("P", "F", 0, 0, 0).Bytes());
     EXPECT_FALSE(frame->OpenDocument(badDate));
     EXPECT_TRUE(prompter.LastMessage().contains(QStringLiteral("日期")));
     EXPECT_EQ(State(0).timeBuffer[100], shown);
@@ -197,7 +208,9 @@ TEST_F(MainWindow, UnscalableRecordsDrawWithoutATrace) {
     for (int ch = 0; ch < 3; ++ch) b.I32(mg::MaxAmplitude(ch), ch == 0 ? 0 : -5);
     b.I32(mg::kAnalysisSaved, 1);
     ASSERT_TRUE(frame->OpenDocument(Write(QStringLiteral("zero.mg"), b.Bytes())));
-    const QString empty = Write(QStringLiteral("none.mg"), synth::MgBuilder().I32(mg::kSampleCount, 0).I32(mg::kSampleIntervalUs, 0).Bytes());
+    const QString empty =
+        Write(QStringLiteral("none.mg"),
+              synth::MgBuilder().I32(mg::kSampleCount, 0).I32(mg::kSampleIntervalUs, 0).Bytes());
     for (int mode : {ID_MENU_DRAW, ID_MENU_LIST, ID_MENU_XIANGWEI, ID_MENU_ENERAY}) {
         frame->OnCommand(mode);
         for (int ch = 0; ch < 3; ++ch) Rendered(ch);

@@ -50,9 +50,12 @@ protected:
         }
         return nullptr;
     }
-    bool Marked(const QString& name) const { return Child(name)->data(0, CMyLeftTreeView::kAnalysedRole).toBool(); }
+    bool Marked(const QString& name) const {
+        return Child(name)->data(0, CMyLeftTreeView::kAnalysedRole).toBool();
+    }
     void ClickLabel(QTreeWidgetItem* item, Qt::MouseButton button = Qt::LeftButton) {
-        QTest::mouseClick(Tree()->viewport(), button, {}, frame->TreeView()->Tree()->LabelRect(item).center());
+        QTest::mouseClick(Tree()->viewport(), button, {},
+                          frame->TreeView()->Tree()->LabelRect(item).center());
         Settle();
     }
     QString folder;
@@ -88,7 +91,8 @@ TEST_F(Browser, ClickingALabelOpensOnlyFiles) {
     ClickLabel(Root());
     EXPECT_EQ(Draw()->currentPath, c04);
     const QRect label = frame->TreeView()->Tree()->LabelRect(Child(QStringLiteral("A01.mg")));
-    QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, QPoint(label.right() + 60, label.center().y()));
+    QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {},
+                      QPoint(label.right() + 60, label.center().y()));
     EXPECT_EQ(Draw()->currentPath, c04);  // beside the label: nothing
 
     ClickLabel(Child(QStringLiteral("broken.mg")));
@@ -201,8 +205,8 @@ TEST_F(Browser, RenameFromTheMenuRefusesBadNames) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("重命名"));
         dialog.edit()->setText(QStringLiteral("ABCDEFGHIJK"));
         EXPECT_EQ(dialog.edit()->text(), QStringLiteral("ABCDEFGHIJ"));  // ten characters
-        for (const QString& bad : {QString(), QStringLiteral("../x"), QStringLiteral("a/b"), QStringLiteral("x:y"),
-                                   QStringLiteral("C04")}) {
+        for (const QString& bad : {QString(), QStringLiteral("../x"), QStringLiteral("a/b"),
+                                   QStringLiteral("x:y"), QStringLiteral("C04")}) {
             dialog.edit()->setText(bad);
             dialog.OnOK();
             EXPECT_NE(dialog.result(), QDialog::Accepted) << bad.toStdString();
@@ -262,10 +266,12 @@ TEST(FolderListing, PathRulesAndNameChecks) {
     EXPECT_EQ(FolderOf(QStringLiteral("A01.mg")), QString());
     EXPECT_EQ(LastComponent(QStringLiteral("/data/site")), QStringLiteral("site"));
     EXPECT_EQ(LastComponent(QStringLiteral("/data")), QString());
-    for (const QString& ok : {QStringLiteral("B02"), QStringLiteral("桩号 3"), QStringLiteral("a.b")})
+    for (const QString& ok :
+         {QStringLiteral("B02"), QStringLiteral("桩号 3"), QStringLiteral("a.b")})
         EXPECT_TRUE(RenameProblem(ok).isEmpty()) << ok.toStdString();
-    for (const QString& bad : {QString(), QStringLiteral(" "), QStringLiteral(".."), QStringLiteral("a\\b"),
-                               QStringLiteral("a*"), QStringLiteral("x."), QStringLiteral("CON"), QStringLiteral("com1")})
+    for (const QString& bad : {QString(), QStringLiteral(" "), QStringLiteral(".."),
+                               QStringLiteral("a\\b"), QStringLiteral("a*"), QStringLiteral("x."),
+                               QStringLiteral("CON"), QStringLiteral("com1")})
         EXPECT_FALSE(RenameProblem(bad).isEmpty()) << bad.toStdString();
 }
 

@@ -1,10 +1,10 @@
+#include <gtest/gtest.h>
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 #include "cli/Commands.h"
 #include "dsp/Compactness.h"
@@ -102,7 +102,9 @@ TEST_F(CliTest, SpectrumAndEvaluateUseTheConditionedChannel) {
     o.analysisChannel = 1;
     const QString path = Synth(QStringLiteral("e.mg"), o);
 
-    ASSERT_EQ(Run({QStringLiteral("spectrum"), path, QStringLiteral("--channel"), QStringLiteral("2")}), cli::kOk);
+    ASSERT_EQ(
+        Run({QStringLiteral("spectrum"), path, QStringLiteral("--channel"), QStringLiteral("2")}),
+        cli::kOk);
     QJsonObject s = Lines().at(0);
     EXPECT_EQ(s[QStringLiteral("N")].toInt(), 1024);
     EXPECT_EQ(s[QStringLiteral("display")].toArray().size(), 1500);
@@ -118,18 +120,22 @@ TEST_F(CliTest, SpectrumAndEvaluateUseTheConditionedChannel) {
     std::vector<int16_t> cond(2048, 0);
     ConditionSamples(f.data.rawSamples[1].data(), cond.data(), f.data.filterHz[1], 1500, 10);
     EXPECT_EQ(e[QStringLiteral("window")].toInt(),
-              CalcCompactnessByWindow(f.data.rawSamples[1].data(), 1500, 10, f.data.bottomPos[1], f.data.freeEndPos[1]));
+              CalcCompactnessByWindow(f.data.rawSamples[1].data(), 1500, 10, f.data.bottomPos[1],
+                                      f.data.freeEndPos[1]));
     EXPECT_EQ(e[QStringLiteral("segments")].toInt(),
-              CalcCompactnessBySegments(cond.data(), 1500, 10, f.data.incidentEnd[1], f.data.reflectedEnd[1]));
+              CalcCompactnessBySegments(cond.data(), 1500, 10, f.data.incidentEnd[1],
+                                        f.data.reflectedEnd[1]));
 }
 
 TEST_F(CliTest, WrongUsageExitsWithOne) {
-    const QStringList bad[] = {{},
-                               {QStringLiteral("nonsense")},
-                               {QStringLiteral("info")},
-                               {QStringLiteral("spectrum")},
-                               {QStringLiteral("spectrum"), QStringLiteral("x.mg"), QStringLiteral("--channel"), QStringLiteral("3")},
-                               {QStringLiteral("evaluate"), QStringLiteral("x.mg"), QStringLiteral("--channel")}};
+    const QStringList bad[] = {
+        {},
+        {QStringLiteral("nonsense")},
+        {QStringLiteral("info")},
+        {QStringLiteral("spectrum")},
+        {QStringLiteral("spectrum"), QStringLiteral("x.mg"), QStringLiteral("--channel"),
+         QStringLiteral("3")},
+        {QStringLiteral("evaluate"), QStringLiteral("x.mg"), QStringLiteral("--channel")}};
     for (const QStringList& args : bad) {
         io = {};
         EXPECT_EQ(Run(args), cli::kUsage) << args.join(QLatin1Char(' ')).toStdString();

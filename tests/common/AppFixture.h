@@ -1,12 +1,11 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <gtest/gtest.h>
-
 #include <memory>
 
 #include "app/AnkoraApp.h"
@@ -24,7 +23,8 @@ class AppFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        app = std::make_unique<CAnkoraApp>(prompter, dir.filePath(QStringLiteral("settings.ini")), dir.path());
+        app = std::make_unique<CAnkoraApp>(prompter, dir.filePath(QStringLiteral("settings.ini")),
+                                           dir.path());
         ASSERT_TRUE(app->InitInstance({}, false));
         frame = app->Frame();
         frame->resize(1400, 900);

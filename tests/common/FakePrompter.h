@@ -4,7 +4,6 @@
 #include <QDialog>
 #include <QMenu>
 #include <QUrl>
-
 #include <deque>
 #include <functional>
 #include <vector>
@@ -24,7 +23,7 @@ public:
         Icon icon;
     };
     struct MenuShown {
-        QStringList texts;         // separators as "-"
+        QStringList texts;          // separators as "-"
         std::vector<bool> enabled;  // per entry of texts
     };
 

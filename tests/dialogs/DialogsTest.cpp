@@ -1,8 +1,7 @@
-#include <QLineEdit>
-#include <QTest>
-
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QTest>
 #include <optional>
 
 #include "common/FakePrompter.h"
@@ -23,7 +22,7 @@ TEST(FilterDialog, ShowsTheViewsSettingAndStepsByFifty) {
     dialog.OnSpinDelta(+1);
     dialog.OnSpinDelta(+1);
     EXPECT_EQ(dialog.edit()->text(), QStringLiteral("10050"));  // no upper limit
-    QTest::keyClick(dialog.edit(), Qt::Key_Down);                // the arrow keys step too
+    QTest::keyClick(dialog.edit(), Qt::Key_Down);               // the arrow keys step too
     EXPECT_EQ(dialog.edit()->text(), QStringLiteral("10000"));
 
     dialog.edit()->setText(QStringLiteral("30"));
@@ -45,7 +44,7 @@ TEST(FilterDialog, AnEmptyFieldIsRefusedAndNothingIsSent) {
     EXPECT_FALSE(sent.has_value());
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.edit()->text(), QStringLiteral("2500"));  // the last good value is back
-    QTest::keyClicks(dialog.edit(), QStringLiteral("x-"));        // digits only
+    QTest::keyClicks(dialog.edit(), QStringLiteral("x-"));     // digits only
     EXPECT_EQ(dialog.edit()->text(), QStringLiteral("2500"));
 }
 

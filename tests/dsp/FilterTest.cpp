@@ -21,7 +21,8 @@ std::vector<int16_t> Filter(const std::vector<int16_t>& x, int hz, int us) {
 
 TEST(LowPassFilter, StepSettlesAt985) {
     const auto up = Filter(Step(1000, 400), 1000, 10);
-    EXPECT_EQ((std::vector<int16_t>(up.begin(), up.begin() + 5)), (std::vector<int16_t>{0, 62, 120, 175, 226}));
+    EXPECT_EQ((std::vector<int16_t>(up.begin(), up.begin() + 5)),
+              (std::vector<int16_t>{0, 62, 120, 175, 226}));
     EXPECT_EQ(up.back(), 985);
     EXPECT_EQ(Filter(Step(-1000, 400), 1000, 10).back(), -985);
 }

@@ -39,7 +39,8 @@ void ReferenceFft(float* re, float* im, int n) {
     for (int st = 1; st <= m; ++st) {
         const int le = 1 << st, half = le / 2;
         for (int jj = 0; jj < half; ++jj) {
-            const float wr = c[static_cast<size_t>(jj * n / le)], wi = s[static_cast<size_t>(jj * n / le)];
+            const float wr = c[static_cast<size_t>(jj * n / le)],
+                        wi = s[static_cast<size_t>(jj * n / le)];
             for (int i = jj; i < n; i += le) {
                 const int p = i + half;
                 float tr, ti;
@@ -79,7 +80,8 @@ TEST(CalcFFT, BitIdenticalToTheAlgorithmAsWritten) {
 TEST(CalcFFT, AgreesWithADirectTransform) {
     const int n = 64;
     std::vector<float> re(n), im(n, 0.0f);
-    for (int i = 0; i < n; ++i) re[static_cast<size_t>(i)] = static_cast<float>(std::sin(i * 0.7) * 100 + i);
+    for (int i = 0; i < n; ++i)
+        re[static_cast<size_t>(i)] = static_cast<float>(std::sin(i * 0.7) * 100 + i);
     const auto input = re;
     CalcFFT(re.data(), im.data(), n);
     for (int k = 0; k < n; ++k) {
@@ -94,10 +96,10 @@ TEST(CalcFFT, AgreesWithADirectTransform) {
 }
 
 TEST(SpectrumSize, FollowsTheSampleCount) {
-    const std::pair<int, int> cases[] = {{2, 256},    {100, 256},   {256, 256},   {477, 256},   {478, 512},
-                                         {512, 512},  {955, 512},   {956, 1024},  {1000, 1024}, {1500, 1024},
-                                         {1910, 1024}, {1911, 2048}, {2048, 2048}, {3821, 2048}, {3822, 4096},
-                                         {4096, 4096}, {100000, 4096}};
+    const std::pair<int, int> cases[] = {
+        {2, 256},     {100, 256},   {256, 256},   {477, 256},   {478, 512},    {512, 512},
+        {955, 512},   {956, 1024},  {1000, 1024}, {1500, 1024}, {1910, 1024},  {1911, 2048},
+        {2048, 2048}, {3821, 2048}, {3822, 4096}, {4096, 4096}, {100000, 4096}};
     for (const auto& [count, n] : cases) EXPECT_EQ(SpectrumSize(count), n) << count;
 }
 
@@ -119,7 +121,9 @@ Spectrum Compute(std::vector<int16_t> samples, int count, float interval = 10.0f
 TEST(CalcSpectrum, ToneOnABinPeaksThereAtFullScale) {
     for (int k : {5, 100, 300}) {
         std::vector<int16_t> x(1024);
-        for (int i = 0; i < 1024; ++i) x[static_cast<size_t>(i)] = static_cast<int16_t>(std::lround(8000 * std::cos(2 * std::numbers::pi * k * i / 1024)));
+        for (int i = 0; i < 1024; ++i)
+            x[static_cast<size_t>(i)] = static_cast<int16_t>(
+                std::lround(8000 * std::cos(2 * std::numbers::pi * k * i / 1024)));
         const Spectrum s = Compute(x, 1024);
         EXPECT_FLOAT_EQ(s.result.resolutionHz, 97.65625f);
         EXPECT_FLOAT_EQ(s.result.peakHz, k * 97.65625f);

@@ -9,9 +9,11 @@ namespace ankora {
 namespace {
 
 TEST(CompactnessGrade, Boundaries) {
-    const std::pair<int, const char*> cases[] = {{100, "A"}, {90, "A"}, {89, "B"}, {80, "B"}, {79, "C"},
-                                                 {75, "C"},  {74, "D"}, {0, "D"},  {-5, "D"}};
-    for (const auto& [p, name] : cases) EXPECT_EQ(CompactnessGradeName(CompactnessGrade(p)), QString::fromLatin1(name)) << p;
+    const std::pair<int, const char*> cases[] = {{100, "A"}, {90, "A"}, {89, "B"},
+                                                 {80, "B"},  {79, "C"}, {75, "C"},
+                                                 {74, "D"},  {0, "D"},  {-5, "D"}};
+    for (const auto& [p, name] : cases)
+        EXPECT_EQ(CompactnessGradeName(CompactnessGrade(p)), QString::fromLatin1(name)) << p;
     EXPECT_EQ(QualityGradeName(3), QStringLiteral("IV"));
     EXPECT_EQ(QualityGradeName(-1), QString());
 }
@@ -24,7 +26,8 @@ TEST(LengthCriterion, SingleAndDoublePrecision) {
         {10.0f, 9.6f, true},  {10.0f, 9.4f, false}, {10.0f, 9.5f, false},  // 0.95f lies below 0.95
         {10.0f, 12.0f, true}, {0.0f, 3.0f, true},   {0.0f, 0.0f, false},
     };
-    for (const auto& c : cases) EXPECT_EQ(LengthCriterionHolds(c.d, c.l), c.holds) << c.d << " " << c.l;
+    for (const auto& c : cases)
+        EXPECT_EQ(LengthCriterionHolds(c.d, c.l), c.holds) << c.d << " " << c.l;
 }
 
 TEST(EvaluationModel, ShowResultGradesAndStores) {

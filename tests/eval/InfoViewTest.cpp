@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
-
-#include <gtest/gtest.h>
 
 #include "eval/InfoView.h"
 #include "record/FileData.h"

@@ -3,7 +3,6 @@
 // command line (directories are walked), which is how CI replays the corpus.
 #include <QBuffer>
 #include <QByteArray>
-
 #include <cstddef>
 #include <cstdint>
 
@@ -14,20 +13,22 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     static ankora::TestFile file;  // reused, as the GUI reuses its record
-    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     if (!file.ReadDevice(buffer, static_cast<int64_t>(size))) return 0;
     // What opening the file does next must hold for any values read.
     auto& d = file.data;
     for (int ch = 0; ch < ankora::kChannels; ++ch) {
-        ankora::ConditionSamples(d.rawSamples[ch].data(), d.filteredSamples[ch].data(), d.filterHz[ch],
-                                 d.sampleCount, d.sampleIntervalUs);
+        ankora::ConditionSamples(d.rawSamples[ch].data(), d.filteredSamples[ch].data(),
+                                 d.filterHz[ch], d.sampleCount, d.sampleIntervalUs);
         std::array<int16_t, 2048> display{};
         std::copy_n(d.filteredSamples[ch].begin(), 2048, display.begin());
         std::array<int32_t, 2048> phase{};
         ankora::SpectrumResult r;
-        ankora::CalcSpectrum(display, phase, static_cast<float>(d.sampleIntervalUs), r, d.sampleCount);
+        ankora::CalcSpectrum(display, phase, static_cast<float>(d.sampleIntervalUs), r,
+                             d.sampleCount);
     }
     return 0;
 }
@@ -36,7 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-
 #include <cstdio>
 
 int main(int argc, char** argv) {
@@ -54,7 +54,8 @@ int main(int argc, char** argv) {
             QFile f(path);
             if (!f.open(QIODevice::ReadOnly)) continue;
             const QByteArray bytes = f.readAll();
-            LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size()));
+            LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                                   static_cast<size_t>(bytes.size()));
             ++files;
         }
     }

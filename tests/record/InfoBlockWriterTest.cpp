@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 #include "mgsynth/MgBuilder.h"
 #include "record/ByteBuffer.h"
@@ -23,7 +23,8 @@ InfoBlock SampleBlock() {
     b.designDiameterMm = 25.0f;
     b.designLength = 4.5f;
     b.testDiameterMm = 24.0f;
-    b.info = {QStringLiteral("检测报告"), QStringLiteral("青石岭隧道"), QString(), QStringLiteral("B-12")};
+    b.info = {QStringLiteral("检测报告"), QStringLiteral("青石岭隧道"), QString(),
+              QStringLiteral("B-12")};
     b.rockGrade = 3;
     return b;
 }

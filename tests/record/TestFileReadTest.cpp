@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 #include "mgsynth/MgBuilder.h"
 #include "record/FileData.h"
@@ -143,12 +143,15 @@ TEST_F(ReadTest, NamesDecodeGbkAndKeepAscii) {
         QString expected;
     } cases[] = {
         {QByteArray("0001"), QStringLiteral("0001")},
-        {QByteArray("\xb9\xa4\xb3\xcc" "01"), QStringLiteral("工程01")},  // GBK, not 0xFFB9...
+        {QByteArray("\xb9\xa4\xb3\xcc"
+                    "01"),
+         QStringLiteral("工程01")},  // GBK, not 0xFFB9...
         {QByteArray(), QString()},
     };
     for (const Case& c : cases) {
         TestFile f;
-        ASSERT_TRUE(f.Read(Write(MgBuilder().RawNamesAndDate(c.bytes, c.bytes, 2026, 1, 2).Bytes())));
+        ASSERT_TRUE(
+            f.Read(Write(MgBuilder().RawNamesAndDate(c.bytes, c.bytes, 2026, 1, 2).Bytes())));
         EXPECT_EQ(f.data.projectName, c.expected);
         EXPECT_EQ(f.data.fileNumber, c.expected);
     }
@@ -159,23 +162,26 @@ TEST_F(ReadTest, DateRules) {
         int y, m, d;
         const char* expected;  // nullptr: the read fails
     } cases[] = {
-        {2026, 11, 20, "2026-11-20"}, {1900, 1, 1, "1900-01-01"}, {2026, 2, 30, "2026-03-02"},  // rolls over
-        {0, 0, 0, nullptr},           {1899, 12, 31, nullptr},    {2026, 13, 1, nullptr},
-        {2026, 1, 0, nullptr},        {2026, 1, 32, nullptr},     {-1, -1, -1, nullptr},
+        {2026, 11, 20, "2026-11-20"}, {1900, 1, 1, "1900-01-01"},
+        {2026, 2, 30, "2026-03-02"},  // rolls over
+        {0, 0, 0, nullptr},           {1899, 12, 31, nullptr},
+        {2026, 13, 1, nullptr},       {2026, 1, 0, nullptr},
+        {2026, 1, 32, nullptr},       {-1, -1, -1, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.y);
         TestFile f;
         f.data.rawSamples[0][5] = 77;  // left over from an earlier file
-        const auto r = f.Read(Write(MgBuilder().I32(mg::HeadPos(0), 42).RawNamesAndDate("P", "F", c.y, c.m, c.d).Bytes()));
+        const auto r = f.Read(Write(
+            MgBuilder().I32(mg::HeadPos(0), 42).RawNamesAndDate("P", "F", c.y, c.m, c.d).Bytes()));
         if (c.expected) {
             ASSERT_TRUE(r);
             EXPECT_EQ(FormatTestDate(f.data.testDate), QString::fromLatin1(c.expected));
         } else {
             EXPECT_EQ(r.status, TestFile::ReadStatus::BadDate);
             EXPECT_FALSE(r.message.isEmpty());
-            EXPECT_EQ(f.data.headPos[0], 42);         // read before the date
-            EXPECT_EQ(f.data.rawSamples[0][5], 77);   // the samples are not read
+            EXPECT_EQ(f.data.headPos[0], 42);        // read before the date
+            EXPECT_EQ(f.data.rawSamples[0][5], 77);  // the samples are not read
         }
     }
 }
@@ -183,7 +189,8 @@ TEST_F(ReadTest, DateRules) {
 TEST_F(ReadTest, MissingOrEmptyFileChangesNothing) {
     TestFile f;
     f.data.headPos[0] = 9;
-    EXPECT_EQ(f.Read(dir.filePath(QStringLiteral("absent.mg"))).status, TestFile::ReadStatus::CannotOpen);
+    EXPECT_EQ(f.Read(dir.filePath(QStringLiteral("absent.mg"))).status,
+              TestFile::ReadStatus::CannotOpen);
     EXPECT_EQ(f.Read(Write(QByteArray())).status, TestFile::ReadStatus::CannotOpen);
     EXPECT_EQ(f.data.headPos[0], 9);
     EXPECT_EQ(f.data.projectName, QStringLiteral("Project"));
@@ -216,7 +223,8 @@ TEST_F(ReadTest, InfoBlockIsReadAndKeptWhenTheNextFileHasNone) {
     block.designDiameterMm = 25.0f;
     block.designLength = 3.5f;
     block.testDiameterMm = 22.0f;
-    block.info = {QStringLiteral("标题"), QStringLiteral("工程"), QString(), QStringLiteral("No.3")};
+    block.info = {QStringLiteral("标题"), QStringLiteral("工程"), QString(),
+                  QStringLiteral("No.3")};
     block.rockGrade = 4;
     TestFile f;
     ASSERT_TRUE(f.Read(Write(MgBuilder().InfoBlock(block).Bytes(), QStringLiteral("a.mg"))));
@@ -258,7 +266,8 @@ TEST_F(ReadTest, OverlongBlockTextIsCutBetweenCharactersAndLaterTextsStayAligned
 }
 
 TEST_F(ReadTest, TruncatedFilesReadWhatTheyHold) {
-    const QByteArray full = MgBuilder().I32(mg::kSampleCount, 1000).I32(mg::kSampleIntervalUs, 20).Bytes();
+    const QByteArray full =
+        MgBuilder().I32(mg::kSampleCount, 1000).I32(mg::kSampleIntervalUs, 20).Bytes();
     for (int size : {1, 3, 100, 133, 527, 560, 600, 1024, 1030, 5000, 13311}) {
         SCOPED_TRACE(size);
         TestFile f;

@@ -226,7 +226,8 @@ TEST(LoadChannel, CopiesTheSavedAnalysisAndConditionsTheSamples) {
     rec.panelAnchorLength[1] = 2.25f;
     rec.systemSpeed = 3900;
     rec.instrSystemSpeed = 4100;
-    for (int k = 0; k < 1024; ++k) rec.rawSamples[1][static_cast<size_t>(k)] = static_cast<int16_t>(k % 50);
+    for (int k = 0; k < 1024; ++k)
+        rec.rawSamples[1][static_cast<size_t>(k)] = static_cast<int16_t>(k % 50);
     rec.filteredSamples[1][1500] = 77;  // left over beyond the count
 
     ChannelState c;

@@ -1,5 +1,6 @@
-#include <QStringList>
 #include <gtest/gtest.h>
+
+#include <QStringList>
 
 #include "wave/PlotGeometry.h"
 
@@ -13,9 +14,9 @@ TEST(TimeScale, WidthAndSampleCountDecideTheStep) {
         int n;
         float step;
     } cases[] = {
-        {800, 1024, 1.0f, 800, 1.0f},   {1500, 1024, 1.0f, 1024, 1.46484375f},
+        {800, 1024, 1.0f, 800, 1.0f},      {1500, 1024, 1.0f, 1024, 1.46484375f},
         {800, 1024, 0.5f, 1024, 0.78125f},  // W > count x 0.5: the whole trace in the left half
-        {1500, 1024, 2.0f, 1500, 1.0f}, {800, 0, 1.0f, 0, 1.0f},
+        {1500, 1024, 2.0f, 1500, 1.0f},    {800, 0, 1.0f, 0, 1.0f},
     };
     for (const auto& c : cases) {
         const TimeScale ts = MakeTimeScale(c.w, c.count, c.zoom);
@@ -74,11 +75,13 @@ TEST(TimeAxis, LabelsEvery200SamplesAroundTheHead) {
     QStringList labels;
     int minor = 0;
     for (const auto& t : ticks) {
-        if (t.major) labels << t.label;
-        else ++minor;
+        if (t.major)
+            labels << t.label;
+        else
+            ++minor;
     }
-    EXPECT_EQ(labels, (QStringList{"0.000", "2.000", "4.000", "6.000", "8.000", "10.000", "12.000", "14.000",
-                                   "-2.000", "-4.000"}));
+    EXPECT_EQ(labels, (QStringList{"0.000", "2.000", "4.000", "6.000", "8.000", "10.000", "12.000",
+                                   "14.000", "-2.000", "-4.000"}));
     EXPECT_GT(minor, 0);
     EXPECT_EQ(ticks.front().x, 500);
     EXPECT_TRUE(TimeAxisTicks(ts, 0, 10).empty());  // no head, no axis
@@ -110,7 +113,7 @@ TEST(SpectralPlots, AxesAndScales) {
     EXPECT_FLOAT_EQ(PhaseStepX(800, 1024), 0.78125f);
 
     const float phaseScale = (220 - 20) / 360.0f;
-    EXPECT_EQ(PlotY(180 + 180, 0, phaseScale, 220), 0);    // +180 at the top
+    EXPECT_EQ(PlotY(180 + 180, 0, phaseScale, 220), 0);     // +180 at the top
     EXPECT_EQ(PlotY(-180 + 180, 0, phaseScale, 220), 200);  // -180 at H - 20
     EXPECT_EQ(PlotScaleY(220, 5, 5), 0.0f);                 // flat: drawn on the baseline
     EXPECT_EQ(PlotY(5, 5, 0.0f, 220), 200);

@@ -37,8 +37,8 @@ protected:
     }
     void Drag(int ch, int from, int to) {
         QTest::mousePress(View(ch), Qt::LeftButton, {}, QPoint(from, 40));
-        QMouseEvent move(QEvent::MouseMove, QPointF(to, 40), View(ch)->mapToGlobal(QPointF(to, 40)), Qt::NoButton,
-                         Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to, 40), View(ch)->mapToGlobal(QPointF(to, 40)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(View(ch), &move);
     }
     QLineEdit* Box(int id) const { return frame->Ribbon()->Edit(id); }
@@ -59,7 +59,8 @@ TEST_F(Analysis, ClickSelectsPublishesAndDragsTheCursor) {
     EXPECT_EQ(State(1).cursorSet, 1);
     // The cursor is drawn (not-XOR over white shows black) only on the selected view.
     const QImage img = Rendered(1);
-    EXPECT_EQ(img.pixelColor(160, img.height() - 30), QColor(255 - 204, 0, 0));  // black not-XOR the selected background
+    EXPECT_EQ(img.pixelColor(160, img.height() - 30),
+              QColor(255 - 204, 0, 0));  // black not-XOR the selected background
 }
 
 TEST_F(Analysis, HeadFromTheMenuPlacesFreeEndAndBottom) {
@@ -67,9 +68,10 @@ TEST_F(Analysis, HeadFromTheMenuPlacesFreeEndAndBottom) {
     Menu(0, 40, ID_MARK_HEAD);
     ASSERT_EQ(prompter.menus.size(), 1u);
     const auto& menu = prompter.menus[0];
-    EXPECT_EQ(menu.texts, (QStringList{"端      部", "自 由 端", "底      部", "缺陷起点", "缺陷终点", "-", "入射能量段",
-                                       "反射能量段", "清除能量段", "-", "波      速", "幅      值", "清除定位    Space",
-                                       "数字滤波    b"}));
+    EXPECT_EQ(menu.texts,
+              (QStringList{"端      部", "自 由 端", "底      部", "缺陷起点", "缺陷终点", "-",
+                           "入射能量段", "反射能量段", "清除能量段", "-", "波      速",
+                           "幅      值", "清除定位    Space", "数字滤波    b"}));
     EXPECT_FALSE(menu.enabled[6]);   // segments need the combined method
     EXPECT_FALSE(menu.enabled[10]);  // 波速 is always grey
     EXPECT_TRUE(menu.enabled[0]);
@@ -83,7 +85,8 @@ TEST_F(Analysis, HeadFromTheMenuPlacesFreeEndAndBottom) {
     EXPECT_FLOAT_EQ(c.totalLength, 2.98f);
     EXPECT_EQ(Box(ID_EDIT_INLEN)->text(), QStringLiteral("2.780"));
     // The reflected-energy method graded the channel.
-    const int p = CalcCompactnessByWindow(Draw()->Current().data.rawSamples[0].data(), 2048, 10, 187, 48);
+    const int p =
+        CalcCompactnessByWindow(Draw()->Current().data.rawSamples[0].data(), 2048, 10, 187, 48);
     EXPECT_EQ(frame->InfoView()->PercentEdit()->text(), QString::number(p));
     EXPECT_EQ(frame->InfoView()->Model().compactnessPct[0], p);
 
@@ -96,7 +99,8 @@ TEST_F(Analysis, HeadFromTheMenuPlacesFreeEndAndBottom) {
     EXPECT_EQ(c.bottomPos, 187);
     Click(0, 300);
     Menu(0, 300, ID_MARK_FREE_END);
-    EXPECT_EQ(prompter.messages.back().text, QStringLiteral("定义的外露位置不在桩顶和桩底范围之内！"));
+    EXPECT_EQ(prompter.messages.back().text,
+              QStringLiteral("定义的外露位置不在桩顶和桩底范围之内！"));
 }
 
 TEST_F(Analysis, FixedLengthTypedValuesApplyAtTheFirstClickOutside) {
@@ -111,11 +115,12 @@ TEST_F(Analysis, FixedLengthTypedValuesApplyAtTheFirstClickOutside) {
 
     QTest::mouseClick(Box(ID_EDIT_OUTLEN), Qt::LeftButton);
     Box(ID_EDIT_OUTLEN)->setText(QStringLiteral("0.25"));
-    QTest::mouseClick(Box(ID_EDIT_INLEN), Qt::LeftButton);  // the other box of the pair: nothing yet
+    QTest::mouseClick(Box(ID_EDIT_INLEN),
+                      Qt::LeftButton);  // the other box of the pair: nothing yet
     Box(ID_EDIT_INLEN)->setText(QStringLiteral("3.0"));
     EXPECT_EQ(State(0).bodySpeed, 5000);
     Click(2, 500);  // outside: applied to the view selected when the click arrives
-    EXPECT_EQ(State(0).bodySpeed, 6250);  // 0.25 m over 8 samples of 10 us
+    EXPECT_EQ(State(0).bodySpeed, 6250);    // 0.25 m over 8 samples of 10 us
     EXPECT_EQ(State(0).systemSpeed, 4316);  // 3.0 m over 139 samples
     EXPECT_FLOAT_EQ(State(0).totalLength, 3.25f);
     // The click selected channel 3, which published its own speeds afterwards.
@@ -139,12 +144,14 @@ TEST_F(Analysis, CombinedMethodUsesTheSegmentEnds) {
     // Both lines are drawn, dotted, from the trace down to the bottom edge.
     const QImage img = Rendered(1);
     bool dotted = false;
-    for (int y = img.height() - 12; y < img.height(); ++y) dotted |= img.pixelColor(70, y) != QColor(204, 255, 255);
+    for (int y = img.height() - 12; y < img.height(); ++y)
+        dotted |= img.pixelColor(70, y) != QColor(204, 255, 255);
     EXPECT_TRUE(dotted);
 
     Menu(1, 300, ID_SEGMENT_CLEAR);
     EXPECT_EQ(State(1).incidentEnd + State(1).reflectedEnd, 0);
-    EXPECT_TRUE(frame->InfoView()->PercentEdit()->text().isEmpty());  // no segments, no markers: cleared
+    EXPECT_TRUE(
+        frame->InfoView()->PercentEdit()->text().isEmpty());  // no segments, no markers: cleared
 }
 
 TEST_F(Analysis, FilterDialogFromTheKeyChangesOnlyItsChannelAndSpaceClears) {

@@ -24,14 +24,15 @@ MgBuilder& MgBuilder::F32(int offset, float value) {
     return *this;
 }
 
-MgBuilder& MgBuilder::NamesAndDate(const QString& project, const QString& number, int32_t year, int32_t month,
-                                   int32_t day) {
+MgBuilder& MgBuilder::NamesAndDate(const QString& project, const QString& number, int32_t year,
+                                   int32_t month, int32_t day) {
     return RawNamesAndDate(EncodeGbk(project, 200), EncodeGbk(number, 200), year, month, day);
 }
 
-MgBuilder& MgBuilder::RawNamesAndDate(const QByteArray& project, const QByteArray& number, int32_t year,
-                                      int32_t month, int32_t day) {
-    image_.replace(mg::kNames, mg::kHeaderSize - mg::kNames, QByteArray(mg::kHeaderSize - mg::kNames, '\0'));
+MgBuilder& MgBuilder::RawNamesAndDate(const QByteArray& project, const QByteArray& number,
+                                      int32_t year, int32_t month, int32_t day) {
+    image_.replace(mg::kNames, mg::kHeaderSize - mg::kNames,
+                   QByteArray(mg::kHeaderSize - mg::kNames, '\0'));
     int pos = mg::kNames;
     image_.replace(pos, project.size(), project);
     pos += static_cast<int>(project.size()) + 1;
@@ -45,7 +46,8 @@ MgBuilder& MgBuilder::RawNamesAndDate(const QByteArray& project, const QByteArra
 
 MgBuilder& MgBuilder::Samples(int channel, std::span<const int16_t> samples) {
     const size_t n = std::min<size_t>(samples.size(), 2048);
-    for (size_t k = 0; k < n; ++k) PutI16(image_, mg::Samples(channel) + 2 * static_cast<int64_t>(k), samples[k]);
+    for (size_t k = 0; k < n; ++k)
+        PutI16(image_, mg::Samples(channel) + 2 * static_cast<int64_t>(k), samples[k]);
     return *this;
 }
 

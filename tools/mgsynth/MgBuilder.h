@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <cstdint>
 #include <span>
 
@@ -20,8 +19,8 @@ public:
     MgBuilder& I32(int offset, int32_t value);
     MgBuilder& F32(int offset, float value);
     // Project name and file number as GBK, then the date; rewrites the name area.
-    MgBuilder& NamesAndDate(const QString& project, const QString& number, int32_t year, int32_t month,
-                            int32_t day);
+    MgBuilder& NamesAndDate(const QString& project, const QString& number, int32_t year,
+                            int32_t month, int32_t day);
     MgBuilder& RawNamesAndDate(const QByteArray& project, const QByteArray& number, int32_t year,
                                int32_t month, int32_t day);
     MgBuilder& Samples(int channel, std::span<const int16_t> samples);

@@ -32,8 +32,10 @@ SynthMarkers MarkersFor(const SynthOptions& o) {
     const double dt = std::max(o.intervalUs, 1) * 1e-6;
     const double lr = std::max(0.0f, o.totalLengthM - o.exposedLengthM);
     m.head = kHeadSample;
-    m.freeEnd = m.head + static_cast<int32_t>(std::lround(2.0 * o.exposedLengthM / std::max(o.bodySpeed, 1) / dt));
-    m.bottom = m.freeEnd + static_cast<int32_t>(std::lround(2.0 * lr / std::max(o.systemSpeed, 1) / dt));
+    m.freeEnd = m.head + static_cast<int32_t>(
+                             std::lround(2.0 * o.exposedLengthM / std::max(o.bodySpeed, 1) / dt));
+    m.bottom =
+        m.freeEnd + static_cast<int32_t>(std::lround(2.0 * lr / std::max(o.systemSpeed, 1) / dt));
     return m;
 }
 
@@ -57,28 +59,35 @@ std::array<std::vector<int16_t>, 3> SynthesiseChannels(const SynthOptions& o) {
         for (int k = 0; k < n; ++k) {
             const double t = k * dtUs - shiftUs;
             double v = kPulseAmplitude * Pulse(t, headUs, kPulseUs);
-            v -= 0.1 * kPulseAmplitude * Pulse(t, headUs + kPulseUs, 1.6 * kPulseUs);  // hammer rebound
+            v -= 0.1 * kPulseAmplitude *
+                 Pulse(t, headUs + kPulseUs, 1.6 * kPulseUs);  // hammer rebound
             // The grouted part is stiffer: the free end echoes with the opposite sign.
             v -= (0.12 + 0.25 * g) * kPulseAmplitude * Pulse(t, freeEndUs, kPulseUs * 1.1);
             const double spread = 1.0 + 0.12 * lr;
             // Good grout lets the energy leak into the rock: a weak bottom echo.
-            const double bottomAmp = (0.12 + 0.6 * (1.0 - g)) * kPulseAmplitude * std::exp(-0.05 * lr);
+            const double bottomAmp =
+                (0.12 + 0.6 * (1.0 - g)) * kPulseAmplitude * std::exp(-0.05 * lr);
             v += bottomAmp * Pulse(t, bottomUs, kPulseUs * spread);
-            v += 0.5 * bottomAmp * (1.0 - 0.6 * g) * Pulse(t, 2 * bottomUs - headUs, kPulseUs * spread * 1.3);
+            v += 0.5 * bottomAmp * (1.0 - 0.6 * g) *
+                 Pulse(t, 2 * bottomUs - headUs, kPulseUs * spread * 1.3);
             for (const Defect& d : o.defects) {
                 const double depth = std::clamp(static_cast<double>(d.depthM), 0.0, lr);
                 const double atUs = freeEndUs + 2e6 * depth / std::max(o.systemSpeed, 1);
-                const double amp = 0.4 * kPulseAmplitude * std::exp(-alpha * depth) * std::min(1.0, d.lengthM / 0.5 + 0.3);
+                const double amp = 0.4 * kPulseAmplitude * std::exp(-alpha * depth) *
+                                   std::min(1.0, d.lengthM / 0.5 + 0.3);
                 v += amp * Pulse(t, atUs, kPulseUs * (1.0 + 0.1 * depth));
-                v -= 0.6 * amp * Pulse(t, atUs + 2e6 * d.lengthM / std::max(o.systemSpeed, 1), kPulseUs);
+                v -= 0.6 * amp *
+                     Pulse(t, atUs + 2e6 * d.lengthM / std::max(o.systemSpeed, 1), kPulseUs);
             }
             // Low-frequency ringing of the bar in the rock, dying away.
             if (t > headUs) {
                 const double tau = 600.0 + 1500.0 * (1.0 - g);
-                v += 25.0 * std::exp(-(t - headUs) / tau) * std::sin(2 * std::numbers::pi * (t - headUs) / 900.0);
+                v += 25.0 * std::exp(-(t - headUs) / tau) *
+                     std::sin(2 * std::numbers::pi * (t - headUs) / 900.0);
             }
             v = v * gain + noise(rng);
-            s[static_cast<size_t>(k)] = static_cast<int16_t>(std::clamp(std::lround(v), -32768L, 32767L));
+            s[static_cast<size_t>(k)] =
+                static_cast<int16_t>(std::clamp(std::lround(v), -32768L, 32767L));
         }
         out[static_cast<size_t>(ch)] = std::move(s);
     }
@@ -106,7 +115,8 @@ QByteArray SynthesiseFile(const SynthOptions& o) {
         const int32_t pulseSamples = static_cast<int32_t>(kPulseUs / std::max(o.intervalUs, 1)) + 2;
         for (int ch = 0; ch < 3; ++ch) {
             const auto& s = channels[static_cast<size_t>(ch)];
-            const int pct = CalcCompactnessByWindow(s.data(), o.sampleCount, o.intervalUs, m.bottom, m.freeEnd);
+            const int pct =
+                CalcCompactnessByWindow(s.data(), o.sampleCount, o.intervalUs, m.bottom, m.freeEnd);
             const int grade = pct >= 90 ? 0 : pct >= 80 ? 1 : pct >= 75 ? 2 : 3;
             b.I32(mg::HeadPos(ch), m.head)
                 .I32(mg::FreeEndPos(ch), m.freeEnd)
@@ -123,8 +133,12 @@ QByteArray SynthesiseFile(const SynthOptions& o) {
                 .I32(mg::ReflectedEnd(ch), std::min(m.bottom + pulseSamples, o.sampleCount - 1));
             if (!o.defects.empty()) {
                 const Defect& d = o.defects.front();
-                const int32_t start = m.freeEnd + static_cast<int32_t>(2e6 * d.depthM / std::max(o.systemSpeed, 1) / std::max(o.intervalUs, 1));
-                const int32_t end = start + static_cast<int32_t>(2e6 * d.lengthM / std::max(o.systemSpeed, 1) / std::max(o.intervalUs, 1));
+                const int32_t start =
+                    m.freeEnd + static_cast<int32_t>(2e6 * d.depthM / std::max(o.systemSpeed, 1) /
+                                                     std::max(o.intervalUs, 1));
+                const int32_t end =
+                    start + static_cast<int32_t>(2e6 * d.lengthM / std::max(o.systemSpeed, 1) /
+                                                 std::max(o.intervalUs, 1));
                 b.I32(mg::DefectStart0(ch), start).I32(mg::DefectEnd0(ch), end);
             }
         }
@@ -141,11 +155,20 @@ QByteArray SynthesiseFile(const SynthOptions& o) {
         block.designDiameterMm = 25.0f;
         block.designLength = o.designLength;
         block.testDiameterMm = 25.0f;
-        const QString date = QStringLiteral("%1-%2-%3").arg(o.year).arg(o.month, 2, 10, QLatin1Char('0')).arg(o.day, 2, 10, QLatin1Char('0'));
-        block.info = {QStringLiteral("锚杆锚固质量无损检测报告"), QStringLiteral("青石岭隧道工程"),
-                      QStringLiteral("系统锚杆检测"), o.fileNumber, QStringLiteral("K12+350 左侧拱腰"),
-                      QStringLiteral("TJ-3标段"), QStringLiteral("2026-10-28"), date,
-                      QStringLiteral("华岳隧道工程有限公司"), QStringLiteral("山城工程检测中心")};
+        const QString date = QStringLiteral("%1-%2-%3")
+                                 .arg(o.year)
+                                 .arg(o.month, 2, 10, QLatin1Char('0'))
+                                 .arg(o.day, 2, 10, QLatin1Char('0'));
+        block.info = {QStringLiteral("锚杆锚固质量无损检测报告"),
+                      QStringLiteral("青石岭隧道工程"),
+                      QStringLiteral("系统锚杆检测"),
+                      o.fileNumber,
+                      QStringLiteral("K12+350 左侧拱腰"),
+                      QStringLiteral("TJ-3标段"),
+                      QStringLiteral("2026-10-28"),
+                      date,
+                      QStringLiteral("华岳隧道工程有限公司"),
+                      QStringLiteral("山城工程检测中心")};
         block.rockGrade = 2;
         b.InfoBlock(block);
     }

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QFile>
-
 #include <cstdio>
 
 #include "mgsynth/SynthTest.h"
@@ -17,24 +16,36 @@ int main(int argc, char** argv) {
     p.setApplicationDescription(QStringLiteral("Writes a synthetic KX-7DB test file."));
     p.addHelpOption();
     const QList<QCommandLineOption> opts = {
-        {{QStringLiteral("o"), QStringLiteral("output")}, QStringLiteral("Output file."), QStringLiteral("file")},
-        {QStringLiteral("length"), QStringLiteral("Total bolt length, m (3.0)."), QStringLiteral("m")},
-        {QStringLiteral("exposed"), QStringLiteral("Exposed length, m (0.2)."), QStringLiteral("m")},
-        {QStringLiteral("body-speed"), QStringLiteral("Bar wave speed, m/s (5000)."), QStringLiteral("v")},
-        {QStringLiteral("system-speed"), QStringLiteral("Grouted wave speed, m/s (4000)."), QStringLiteral("v")},
-        {QStringLiteral("interval"), QStringLiteral("Sampling interval, us (10)."), QStringLiteral("us")},
-        {QStringLiteral("samples"), QStringLiteral("Sample count, at most 2048 (2048)."), QStringLiteral("n")},
+        {{QStringLiteral("o"), QStringLiteral("output")},
+         QStringLiteral("Output file."),
+         QStringLiteral("file")},
+        {QStringLiteral("length"), QStringLiteral("Total bolt length, m (3.0)."),
+         QStringLiteral("m")},
+        {QStringLiteral("exposed"), QStringLiteral("Exposed length, m (0.2)."),
+         QStringLiteral("m")},
+        {QStringLiteral("body-speed"), QStringLiteral("Bar wave speed, m/s (5000)."),
+         QStringLiteral("v")},
+        {QStringLiteral("system-speed"), QStringLiteral("Grouted wave speed, m/s (4000)."),
+         QStringLiteral("v")},
+        {QStringLiteral("interval"), QStringLiteral("Sampling interval, us (10)."),
+         QStringLiteral("us")},
+        {QStringLiteral("samples"), QStringLiteral("Sample count, at most 2048 (2048)."),
+         QStringLiteral("n")},
         {QStringLiteral("grouting"), QStringLiteral("Grouting 0..1 (0.9)."), QStringLiteral("g")},
-        {QStringLiteral("defect"), QStringLiteral("Defect at DEPTH:LENGTH metres past the free end; repeatable."),
+        {QStringLiteral("defect"),
+         QStringLiteral("Defect at DEPTH:LENGTH metres past the free end; repeatable."),
          QStringLiteral("d:l")},
         {QStringLiteral("noise"), QStringLiteral("Noise, sample units (6)."), QStringLiteral("s")},
         {QStringLiteral("seed"), QStringLiteral("Random seed (1)."), QStringLiteral("n")},
-        {QStringLiteral("date"), QStringLiteral("Test date YYYY-MM-DD (2026-11-20)."), QStringLiteral("date")},
+        {QStringLiteral("date"), QStringLiteral("Test date YYYY-MM-DD (2026-11-20)."),
+         QStringLiteral("date")},
         {QStringLiteral("project"), QStringLiteral("Project name (0001)."), QStringLiteral("text")},
         {QStringLiteral("number"), QStringLiteral("File number (0001)."), QStringLiteral("text")},
-        {QStringLiteral("analysis"), QStringLiteral("Store an analysis with channel N current."), QStringLiteral("n")},
+        {QStringLiteral("analysis"), QStringLiteral("Store an analysis with channel N current."),
+         QStringLiteral("n")},
         {QStringLiteral("info"), QStringLiteral("Append a project-information block.")},
-        {QStringLiteral("design-length"), QStringLiteral("Design length in the block, m."), QStringLiteral("m")},
+        {QStringLiteral("design-length"), QStringLiteral("Design length in the block, m."),
+         QStringLiteral("m")},
     };
     p.addOptions(opts);
     p.process(app);

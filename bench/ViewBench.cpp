@@ -1,0 +1,74 @@
+// One full repaint of a 1920 x 360 channel view in each plot mode, through the
+// same Render() the screen uses. The spectrum mode recomputes an FFT per paint.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "app/AnkoraApp.h"
+#include "app/CommandIds.h"
+#include "app/MainFrame.h"
+#include "dialogs/Prompter.h"
+#include "mgsynth/SynthTest.h"
+#include "wave/DrawView.h"
+#include "wave/MyView.h"
+
+namespace {
+
+struct Fixture {
+    QTemporaryDir dir;
+    ankora::QtPrompter prompter;
+    std::unique_ptr<ankora::CAnkoraApp> app;
+    ankora::CMyView* view = nullptr;
+
+    Fixture() {
+        app = std::make_unique<ankora::CAnkoraApp>(prompter, dir.filePath(QStringLiteral("s.ini")),
+                                                   dir.path());
+        app->InitInstance({}, false);
+        ankora::synth::SynthOptions o;
+        o.withAnalysis = true;
+        const QString path = dir.filePath(QStringLiteral("b.mg"));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(ankora::synth::SynthesiseFile(o));
+        f.close();
+        app->Frame()->OpenDocument(path);
+        view = app->Frame()->DrawView()->View(0);
+        view->resize(1920, 360);
+        view->Relayout(1920, 360);
+    }
+};
+
+Fixture& Shared() {
+    static Fixture f;
+    return f;
+}
+
+void BM_Repaint(benchmark::State& state) {
+    Fixture& f = Shared();
+    f.app->Frame()->OnCommand(static_cast<int>(state.range(0)));
+    f.view->resize(1920, 360);
+    for (auto _ : state) {
+        f.view->Render();
+        benchmark::DoNotOptimize(f.view->Composed().constBits());
+    }
+}
+BENCHMARK(BM_Repaint)
+    ->Arg(ankora::ID_MENU_DRAW)
+    ->Arg(ankora::ID_MENU_LIST)
+    ->Arg(ankora::ID_MENU_XIANGWEI)
+    ->Arg(ankora::ID_MENU_ENERAY)
+    ->ArgName("mode")
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
