@@ -223,6 +223,10 @@ void RibbonBar::AddLargeButtons(QWidget* panel, std::initializer_list<int> ids,
         button->setMinimumWidth(52);
         row->addWidget(button);
     }
+    // The accelerators of the file commands.
+    if (QAction* a = actions_.value(ID_FILE_OPEN)) a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    if (QAction* a = actions_.value(ID_FILE_SAVE)) a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    if (QAction* a = actions_.value(ID_FILE_PRINT)) a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
 }
 
 void RibbonBar::AddBoxes(QWidget* panel, int edit1, const QString& label1, int edit2,

@@ -36,6 +36,9 @@ TEST_F(MainWindow, StartsWithTheRibbonDocksAndCommandStates) {
     EXPECT_EQ(r->PanelButtonTexts(1, 0), (QStringList{"版本号", "联系我们"}));
     EXPECT_TRUE(r->Action(ID_MENU_DRAW)->toolTip().startsWith(QStringLiteral("时域分析 ( S )")));
     EXPECT_TRUE(r->Action(ID_MENU_COMPRESS)->toolTip().startsWith(QStringLiteral("压缩 ( [ )")));
+    EXPECT_EQ(r->Action(ID_FILE_OPEN)->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+    EXPECT_EQ(r->Action(ID_FILE_SAVE)->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    EXPECT_EQ(r->Action(ID_FILE_PRINT)->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
     QStringList menu;
     for (QAction* a : r->AppMenu()->actions())
         menu << (a->isSeparator() && a->text().isEmpty() ? QStringLiteral("-") : a->text());
