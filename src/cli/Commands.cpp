@@ -141,18 +141,32 @@ bool ParseFileAndChannel(const QStringList& args, QString& path, int& channel, b
     return !path.isEmpty();
 }
 
-int RunSpectrum(const QStringList& args, Output& io) {
+// FILE [--channel C] read and conditioned; the channel defaults to the file's
+// current one. Null (with code set) on wrong usage or an unreadable file.
+std::unique_ptr<TestFile> LoadChannelArgs(const QStringList& args, Output& io, int& channel,
+                                          int& code) {
     QString path;
-    int channel = 0;
     bool given = false;
     if (!ParseFileAndChannel(args, path, channel, given)) {
         io.err += kUsageText;
-        return kUsage;
+        code = kUsage;
+        return nullptr;
     }
     auto file = Load(path, io);
-    if (!file) return kUnreadable;
+    if (!file) {
+        code = kUnreadable;
+        return nullptr;
+    }
+    if (!given) channel = BoundedChannel(file->data.currentChannel);
+    return file;
+}
+
+int RunSpectrum(const QStringList& args, Output& io) {
+    int channel = 0;
+    int code = kOk;
+    auto file = LoadChannelArgs(args, io, channel, code);
+    if (!file) return code;
     const CFileData& d = file->data;
-    if (!given) channel = BoundedChannel(d.currentChannel);
 
     std::vector<int16_t> buffer(kMaxSamples, 0);
     std::copy_n(d.filteredSamples[channel].begin(), kMaxSamples, buffer.begin());
@@ -174,17 +188,11 @@ int RunSpectrum(const QStringList& args, Output& io) {
 }
 
 int RunEvaluate(const QStringList& args, Output& io) {
-    QString path;
     int channel = 0;
-    bool given = false;
-    if (!ParseFileAndChannel(args, path, channel, given)) {
-        io.err += kUsageText;
-        return kUsage;
-    }
-    auto file = Load(path, io);
-    if (!file) return kUnreadable;
+    int code = kOk;
+    auto file = LoadChannelArgs(args, io, channel, code);
+    if (!file) return code;
     const CFileData& d = file->data;
-    if (!given) channel = BoundedChannel(d.currentChannel);
     const int window =
         CalcCompactnessByWindow(d.rawSamples[channel].data(), d.sampleCount, d.sampleIntervalUs,
                                 d.bottomPos[channel], d.freeEndPos[channel]);

@@ -7,6 +7,21 @@
 
 namespace ankora {
 
+QByteArray EncodeInfoBlock(const InfoBlock& block) {
+    QByteArray bytes;
+    PutI32(bytes, 0, 1);
+    PutI32(bytes, 4, block.boltType);
+    PutF32(bytes, 8, block.designDiameterMm);
+    PutF32(bytes, 12, block.designLength);
+    PutF32(bytes, 16, block.testDiameterMm);
+    for (const QString& text : block.info) {
+        bytes += EncodeGbk(text, mg::kMaxBlockText);
+        bytes += '\0';
+    }
+    PutI32(bytes, bytes.size(), block.rockGrade);
+    return bytes;
+}
+
 bool WriteInfoBlock(const QString& path, int32_t& infoBlockPos, const InfoBlock& block) {
     QByteArray image;
     if (!ReadWritableFile(path, image)) return false;
@@ -20,18 +35,7 @@ bool WriteInfoBlock(const QString& path, int32_t& infoBlockPos, const InfoBlock&
         PutI32(image, mg::kInfoBlockPos, pos);
     }
 
-    QByteArray bytes;
-    PutI32(bytes, 0, 1);
-    PutI32(bytes, 4, block.boltType);
-    PutF32(bytes, 8, block.designDiameterMm);
-    PutF32(bytes, 12, block.designLength);
-    PutF32(bytes, 16, block.testDiameterMm);
-    for (const QString& text : block.info) {
-        bytes += EncodeGbk(text, mg::kMaxBlockText);
-        bytes += '\0';
-    }
-    PutI32(bytes, bytes.size(), block.rockGrade);
-
+    const QByteArray bytes = EncodeInfoBlock(block);
     const int64_t start = static_cast<int64_t>(pos) + mg::kBlockGap;
     if (image.size() < start + bytes.size())
         image.resize(static_cast<qsizetype>(start + bytes.size()), '\0');

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -17,6 +18,10 @@ struct InfoBlock {
     std::array<QString, kInfoTexts> info{};
     int32_t rockGrade = -1;
 };
+
+// The bytes of a block: numbers, the ten texts as GBK (each cut to 511 bytes
+// between characters, then a zero byte), the rock grade.
+QByteArray EncodeInfoBlock(const InfoBlock& block);
 
 // Writes the block into the existing file at path, in place of its old block or
 // appended 100 zero bytes after its end when it has none. infoBlockPos is the

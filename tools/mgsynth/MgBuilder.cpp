@@ -54,16 +54,8 @@ MgBuilder& MgBuilder::Samples(int channel, std::span<const int16_t> samples) {
 MgBuilder& MgBuilder::InfoBlock(const ankora::InfoBlock& block) {
     const auto pos = static_cast<int32_t>(image_.size());
     I32(mg::kInfoBlockPos, pos);
-    QByteArray bytes;
-    PutI32(bytes, 0, 1);
-    PutI32(bytes, 4, block.boltType);
-    PutF32(bytes, 8, block.designDiameterMm);
-    PutF32(bytes, 12, block.designLength);
-    PutF32(bytes, 16, block.testDiameterMm);
-    for (const QString& text : block.info) bytes += EncodeGbk(text, mg::kMaxBlockText) + '\0';
-    PutI32(bytes, bytes.size(), block.rockGrade);
     image_ += QByteArray(mg::kBlockGap, '\0');
-    image_ += bytes;
+    image_ += EncodeInfoBlock(block);
     return *this;
 }
 
