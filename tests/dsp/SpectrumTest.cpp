@@ -4,6 +4,7 @@
 #include <cstring>
 #include <numbers>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "dsp/Spectrum.h"
@@ -75,6 +76,31 @@ TEST(CalcFFT, BitIdenticalToTheAlgorithmAsWritten) {
             ASSERT_EQ(0, std::memcmp(im.data(), im2.data(), im.size() * sizeof(float))) << n;
         }
     }
+}
+
+TEST(CalcFFT, SharedTablesGiveTheSameResultOnEveryThread) {
+    // The first calls race to build the tables of a size; every thread must
+    // still get the single-threaded result.
+    std::vector<float> input(2048);
+    for (size_t i = 0; i < input.size(); ++i)
+        input[i] = static_cast<float>((i * 7919) % 2000) - 1000.0f;
+    auto once = [&](int n) {
+        std::vector<float> re(input.begin(), input.begin() + n), im(static_cast<size_t>(n), 0.0f);
+        CalcFFT(re.data(), im.data(), n);
+        return re;
+    };
+    std::vector<std::vector<float>> results(8);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < results.size(); ++t)
+        threads.emplace_back([&, t] { results[t] = once(t % 2 ? 2048 : 512); });
+    for (auto& th : threads) th.join();
+    std::vector<float> expected512(512), expected2048(2048), im512(512, 0.0f), im2048(2048, 0.0f);
+    std::copy_n(input.begin(), 512, expected512.begin());
+    std::copy_n(input.begin(), 2048, expected2048.begin());
+    ReferenceFft(expected512.data(), im512.data(), 512);
+    ReferenceFft(expected2048.data(), im2048.data(), 2048);
+    for (size_t t = 0; t < results.size(); ++t)
+        EXPECT_EQ(results[t], t % 2 ? expected2048 : expected512) << t;
 }
 
 TEST(CalcFFT, AgreesWithADirectTransform) {
