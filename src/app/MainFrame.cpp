@@ -144,11 +144,9 @@ void CMainFrame::UpdateCommandUi() {
         enable(id, frame_.ModeEnabled(id));
     enable(ID_MENU_COMPRESS, frame_.CanCompress());
     enable(ID_MENU_EXPAND, frame_.CanExpand());
-    for (int id : {ID_MENU_FILLTOP, ID_MENU_FILLDOWN}) {
-        QAction* a = ribbon_->Action(id);
-        a->setCheckable(true);
-        a->setChecked(id == ID_MENU_FILLTOP ? frame_.fillUpper : frame_.fillLower);
-    }
+    // The fill buttons show whether their half-cycles are filled.
+    ribbon_->Action(ID_MENU_FILLTOP)->setChecked(frame_.fillUpper == 1);
+    ribbon_->Action(ID_MENU_FILLDOWN)->setChecked(frame_.fillLower == 1);
 }
 
 void CMainFrame::SetZoomOfViews() {

@@ -109,7 +109,6 @@ RibbonBar::RibbonBar(QWidget* parent) : QWidget(parent) {
     exit->setData(ID_APP_EXIT);
     all_.insert(ID_APP_EXIT, exit);
     connect(exit, &QAction::triggered, this, [this] { Q_EMIT commandTriggered(ID_APP_EXIT); });
-    exitAction_ = exit;
 
     auto* home = new QWidget(tabs_);
     auto* homeLayout = new QHBoxLayout(home);
@@ -224,9 +223,12 @@ void RibbonBar::AddLargeButtons(QWidget* panel, std::initializer_list<int> ids,
         row->addWidget(button);
     }
     // The accelerators of the file commands.
-    if (QAction* a = actions_.value(ID_FILE_OPEN)) a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    if (QAction* a = actions_.value(ID_FILE_SAVE)) a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    if (QAction* a = actions_.value(ID_FILE_PRINT)) a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    if (QAction* a = actions_.value(ID_FILE_OPEN))
+        a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    if (QAction* a = actions_.value(ID_FILE_SAVE))
+        a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    if (QAction* a = actions_.value(ID_FILE_PRINT))
+        a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
 }
 
 void RibbonBar::AddBoxes(QWidget* panel, int edit1, const QString& label1, int edit2,

@@ -51,7 +51,6 @@ private:
 
     QToolButton* appButton_;
     QMenu* appMenu_;
-    QMenu* recentMenu_ = nullptr;
     QAction* recentAnchor_ = nullptr;
     QTabWidget* tabs_;
     QMap<int, QAction*> actions_;
@@ -59,7 +58,6 @@ private:
     QMap<int, QCheckBox*> checks_;
     QList<QAction*> recentActions_;
     QMultiMap<int, QAction*> all_;
-    QAction* exitAction_ = nullptr;
     struct Panel {
         int category;
         QString title;
