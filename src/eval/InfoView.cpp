@@ -8,9 +8,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "dialogs/DialogParts.h"
 #include "record/FileData.h"
 
 namespace ankora {
@@ -61,9 +61,7 @@ CInfoView::CInfoView(QWidget* parent, std::function<int()> currentChannel)
     gradeList_ = new QComboBox(this);
     gradeList_->addItems(
         {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")});
-    percentEdit_ = new QLineEdit(this);
-    percentEdit_->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]*")), percentEdit_));
+    percentEdit_ = DigitsEdit(this);
     row->addWidget(gradeList_);
     row->addWidget(percentEdit_);
     row->addWidget(new QLabel(QStringLiteral("%"), this));

@@ -181,11 +181,13 @@ void CMyView::MoveCursorBy(int delta) {
 
 void CMyView::Integrate() {
     state_.integrateMode = state_.integrateMode ? 0 : 1;
-    if (state_.integrateMode) {
-        IntegrateSignal(state_.timeBuffer.data(), Record().sampleCount, Record().sampleIntervalUs,
-                        state_.velocity.data());
-    }
+    if (state_.integrateMode) IntegrateTrace();
     update();
+}
+
+void CMyView::IntegrateTrace() {
+    IntegrateSignal(state_.timeBuffer.data(), Record().sampleCount, Record().sampleIntervalUs,
+                    state_.velocity.data());
 }
 
 void CMyView::keyPressEvent(QKeyEvent* event) {
@@ -353,10 +355,7 @@ void CMyView::ClearMarkers() {
     const auto ch = static_cast<size_t>(state_.channel);
     ankora::ClearMarkers(state_, Record(), TimeDomain(), container_.defectStartCount[ch],
                          container_.defectEndCount[ch]);
-    if (state_.integrateMode) {  // the buffers changed: integrate them again
-        IntegrateSignal(state_.timeBuffer.data(), Record().sampleCount, Record().sampleIntervalUs,
-                        state_.velocity.data());
-    }
+    if (state_.integrateMode) IntegrateTrace();  // the buffers changed
     if (TimeDomain()) host_.PanelClear();
     update();
 }
@@ -377,10 +376,7 @@ void CMyView::ApplyRibbon(const RibbonValues& values, bool fixedSpeed, bool fixe
 void CMyView::OnSetFilter(int32_t filterHz) {
     state_.filterHz = filterHz;
     RebuildBuffers(state_, Record(), filterHz);
-    if (state_.integrateMode) {
-        IntegrateSignal(state_.timeBuffer.data(), Record().sampleCount, Record().sampleIntervalUs,
-                        state_.velocity.data());
-    }
+    if (state_.integrateMode) IntegrateTrace();
 }
 
 void CMyView::OnSetAmplitude(int32_t maxAmplitude) {

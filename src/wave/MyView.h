@@ -63,7 +63,8 @@ private:
     void ShowContextMenu(const QPoint& globalPos);
     void PlaceCursorAt(int32_t cursorX);
     void MoveCursorBy(int delta);
-    void Integrate();
+    void Integrate();       // M: toggles the integrated display
+    void IntegrateTrace();  // velocity from the time buffer
 
     CDrawView& container_;
     WaveHost& host_;
