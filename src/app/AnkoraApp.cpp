@@ -11,11 +11,12 @@
 #include "app/SingleInstance.h"
 #include "browser/FolderListing.h"
 #include "dialogs/Prompter.h"
+#include "record/Gbk.h"
 
 namespace ankora {
 
 CAnkoraApp::CAnkoraApp(Prompter& prompter, const QString& settingsFile, const QString& lockFolder)
-    : prompter_(prompter), lockFolder_(lockFolder.isEmpty() ? QDir::tempPath() : lockFolder) {
+    : prompter_(prompter), lockFolder_(lockFolder) {
     settings_ = settingsFile.isEmpty()
                     ? std::make_unique<QSettings>(QStringLiteral("应用程序向导生成的本地应用程序"),
                                                   QStringLiteral("Ankora"))
@@ -37,10 +38,14 @@ QString CAnkoraApp::StartFile(const QStringList& arguments) {
 
 bool CAnkoraApp::InitInstance(const QStringList& arguments, bool show) {
     instance_ = std::make_unique<SingleInstance>(lockFolder_);
-    if (!instance_->Acquire()) {
+    if (instance_->Acquire() == SingleInstance::Result::HeldByOther) {
         prompter_.Message(nullptr, QStringLiteral("软件正在运行中"), QStringLiteral("错误"),
                           Prompter::Icon::Critical);
         return false;
+    }
+    if (!GbkAvailable()) {
+        prompter_.Message(nullptr, GbkMissingMessage(), QStringLiteral("KX-7DB"),
+                          Prompter::Icon::Warning);
     }
     recent_ = std::make_unique<RecentFileList>(settings_.get(), 5);
     frame_ = std::make_unique<CMainFrame>(prompter_, settings_.get(), *recent_);

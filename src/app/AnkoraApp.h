@@ -15,7 +15,7 @@ class SingleInstance;
 // maximised, and the file named on the command line.
 class CAnkoraApp {
 public:
-    // settingsFile empty: the per-user settings store; lockFolder empty: the temporary folder.
+    // settingsFile empty: the per-user settings store; lockFolder empty: the user's runtime folder.
     CAnkoraApp(Prompter& prompter, const QString& settingsFile = QString(),
                const QString& lockFolder = QString());
     ~CAnkoraApp();

@@ -420,7 +420,7 @@ void CMainFrame::OnFileSave() {
         const ChannelState& current = draw_->View(BoundedChannel(draw_->selectedChannel))->State();
         a.bodySpeed = current.bodySpeed;
         a.systemSpeed = current.systemSpeed;
-        switch (SaveAnalysisCopy(draw_->currentPath, target, a)) {
+        switch (SaveAnalysisCopy(draw_->currentPath, target, a, draw_->Current().data.rawSamples)) {
             case SaveStatus::CannotRead:
                 prompter_.Message(this, QStringLiteral("无法读取文件"), kCaption,
                                   Prompter::Icon::Warning);
@@ -428,6 +428,9 @@ void CMainFrame::OnFileSave() {
             case SaveStatus::CannotCreate:
                 prompter_.Message(this, QStringLiteral("无法创建文件"), kCaption,
                                   Prompter::Icon::Warning);
+                break;
+            case SaveStatus::ChangedOnDisk:
+                prompter_.Message(this, ChangedOnDiskMessage(), kCaption, Prompter::Icon::Warning);
                 break;
             case SaveStatus::Ok:
                 break;

@@ -214,6 +214,8 @@ void RibbonBar::AddLargeButtons(QWidget* panel, std::initializer_list<int> ids,
     for (int id : ids) {
         const QString text = texts.value(id);
         QAction* a = MakeAction(id, text, CommandTip(id).isEmpty() ? text : CommandTip(id));
+        // The fill buttons stay pressed while their half-cycles are filled.
+        if (id == ID_MENU_FILLTOP || id == ID_MENU_FILLDOWN) a->setCheckable(true);
         auto* button = new QToolButton(panel);
         button->setDefaultAction(a);
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);

@@ -1,14 +1,28 @@
 #include "app/SingleInstance.h"
 
 #include <QDir>
+#include <QStandardPaths>
 
 namespace ankora {
 
+QString SingleInstance::DefaultFolder() {
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!runtime.isEmpty()) return runtime;
+    const QString user = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
+    const QString folder = QDir::temp().filePath(QStringLiteral("KX-7DB-") + user);
+    QDir().mkpath(folder);
+    return folder;
+}
+
 SingleInstance::SingleInstance(const QString& folder)
-    : lock_(std::make_unique<QLockFile>(QDir(folder).filePath(QStringLiteral("KX-7DB.lock")))) {
+    : lock_(std::make_unique<QLockFile>(QDir(folder.isEmpty() ? DefaultFolder() : folder)
+                                            .filePath(QStringLiteral("KX-7DB.lock")))) {
     lock_->setStaleLockTime(0);  // stale only when its process is gone, never by age
 }
 
-bool SingleInstance::Acquire() { return lock_->isLocked() || lock_->tryLock(0); }
+SingleInstance::Result SingleInstance::Acquire() {
+    if (lock_->isLocked() || lock_->tryLock(0)) return Result::Acquired;
+    return lock_->error() == QLockFile::LockFailedError ? Result::HeldByOther : Result::Unavailable;
+}
 
 }  // namespace ankora

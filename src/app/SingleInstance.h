@@ -7,12 +7,19 @@
 namespace ankora {
 
 // One running copy per user: a lock file named after the instrument model in
-// the temporary folder. A lock left by a copy that crashed is taken over.
+// the user's own runtime folder (the login session's, where the system has
+// one). A lock left by a copy that crashed is taken over.
 class SingleInstance {
 public:
+    enum class Result { Acquired, HeldByOther, Unavailable };
+
+    // folder empty: the user's runtime folder.
     explicit SingleInstance(const QString& folder);
-    // True when this process now holds the lock.
-    bool Acquire();
+    // Unavailable when the lock cannot even be created (no writable folder):
+    // nothing is known to run then, so the caller starts anyway.
+    Result Acquire();
+
+    static QString DefaultFolder();
 
 private:
     std::unique_ptr<QLockFile> lock_;

@@ -43,21 +43,24 @@ QString JoinPath(const QString& folder, const QString& name) {
 }
 
 QString RenameProblem(const QString& name) {
-    if (name.trimmed().isEmpty()) return QStringLiteral("文件名不能为空。");
+    // Only what would leave the folder or cannot name a file at all is refused;
+    // "AB." and "AB " give the valid names "AB..mg" and "AB .mg".
+    if (name.isEmpty()) return QStringLiteral("文件名不能为空。");
     if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
-        name == QStringLiteral(".") || name == QStringLiteral("..")) {
+        name == QStringLiteral("..")) {
         return QStringLiteral("文件名不能包含路径。");
     }
-    // What either of the systems the program runs on refuses in a file name.
+    for (const QChar c : name) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return QStringLiteral("文件名不能包含控制字符。");
+    }
+#ifdef Q_OS_WIN
     static const QString kForbidden = QStringLiteral("<>:\"|?*");
     for (const QChar c : name) {
-        if (c.unicode() < 0x20 || kForbidden.contains(c)) {
+        if (kForbidden.contains(c))
             return QStringLiteral("文件名不能包含下列字符：\\ / : * ? \" < > |");
-        }
     }
-    if (name.endsWith(QLatin1Char(' ')) || name.endsWith(QLatin1Char('.'))) {
-        return QStringLiteral("文件名不能以空格或句点结尾。");
-    }
+#endif
     static const QStringList kReserved = {QStringLiteral("CON"), QStringLiteral("PRN"),
                                           QStringLiteral("AUX"), QStringLiteral("NUL")};
     const QString upper = name.toUpper();

@@ -13,6 +13,7 @@
 #include "browser/FolderListing.h"
 #include "browser/ReNameFile.h"
 #include "dialogs/Prompter.h"
+#include "record/PlatformFile.h"
 
 namespace ankora {
 
@@ -163,10 +164,11 @@ QString CMyLeftTreeView::RenameTo(const QString& typed) {
     if (!QFileInfo(menuPath_).isFile())
         return QStringLiteral("无法重命名 %1：找不到该文件。").arg(menuPath_);
     if (target == menuPath_) return QString();
-    if (QFileInfo::exists(target)) return QStringLiteral("无法重命名：%1 已存在。").arg(target);
-    QFile f(menuPath_);
-    if (!f.rename(target))
-        return QStringLiteral("无法重命名 %1：%2").arg(menuPath_, f.errorString());
+    // Anything at the new name, a dangling link included, is left alone.
+    if (PathTaken(target)) return QStringLiteral("无法重命名：%1 已存在。").arg(target);
+    QString why;
+    if (!RenameNoReplace(menuPath_, target, &why))
+        return QStringLiteral("无法重命名 %1：%2").arg(menuPath_, why);
     if (onRenamed) onRenamed(menuPath_, target);
     if (selectedPath_ == menuPath_) selectedPath_ = target;
     menuPath_ = target;

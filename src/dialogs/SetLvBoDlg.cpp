@@ -63,15 +63,10 @@ void CSetLvBoDlg::OnSpinDelta(int delta) {
 }
 
 void CSetLvBoDlg::OnOK() {
+    // A field that is not an integer is reported, and the last value read goes out.
     if (!ReadValue()) {
-        // Like any dialog with an integer field: say so, keep the dialog open
-        // and the last valid value, send nothing.
         prompter_.Message(this, QStringLiteral("请输入一个整数。"), windowTitle(),
                           Prompter::Icon::Warning);
-        edit_->setText(QString::number(filterValue_));
-        edit_->setFocus();
-        edit_->selectAll();
-        return;
     }
     if (send_) send_(filterValue_);
     accept();

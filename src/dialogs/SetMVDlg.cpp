@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "dialogs/DialogParts.h"
-#include "eval/EvaluationModel.h"
+#include "text/NumberText.h"
 
 namespace ankora {
 

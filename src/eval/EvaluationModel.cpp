@@ -2,6 +2,7 @@
 
 #include "eval/Grading.h"
 #include "record/FileData.h"
+#include "text/NumberText.h"
 
 namespace ankora {
 
@@ -56,26 +57,6 @@ void EvaluationModel::GradePicked(int ch, int32_t index) {
 void EvaluationModel::QualityPicked(int ch, int32_t index) {
     shown.qualityIndex = index;
     if (ValidChannel(ch)) qualityGrade[static_cast<size_t>(ch)] = index;
-}
-
-int32_t LeadingInt(const QString& text) {
-    int i = 0;
-    while (i < text.size() && text[i].isSpace()) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) {
-        negative = text[i] == QLatin1Char('-');
-        ++i;
-    }
-    int64_t v = 0;
-    while (i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9')) {
-        v = v * 10 + (text[i].unicode() - u'0');
-        if (v > INT32_MAX) v = INT32_MAX + int64_t{1};  // saturate: stays out of range below
-        ++i;
-    }
-    v = negative ? -v : v;
-    if (v > INT32_MAX) return INT32_MAX;
-    if (v < INT32_MIN) return INT32_MIN;
-    return static_cast<int32_t>(v);
 }
 
 }  // namespace ankora

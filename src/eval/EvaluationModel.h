@@ -46,7 +46,4 @@ public:
     bool ResultsEditable() const { return method == kCombined; }
 };
 
-// The leading decimal integer of a text (0 when it does not start with digits).
-int32_t LeadingInt(const QString& text);
-
 }  // namespace ankora

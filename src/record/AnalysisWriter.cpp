@@ -40,10 +40,34 @@ void WriteAnalysis(QByteArray& image, const SavedAnalysis& a) {
     PutI32(image, mg::kSystemSpeed, a.systemSpeed);
 }
 
+QString ChangedOnDiskMessage() {
+    return QStringLiteral(
+        "文件已在磁盘上被更改，与屏幕上的波形不再一致，未保存。请重新打开该文件。");
+}
+
+bool HoldsSamples(const QByteArray& image, const std::array<SampleArray, kChannels>& samples) {
+    for (int ch = 0; ch < kChannels; ++ch) {
+        for (int k = 0; k < kMaxSamples; ++k) {
+            const int64_t at = mg::Samples(ch) + 2 * static_cast<int64_t>(k);
+            int16_t v = 0;
+            if (at + 2 <= image.size()) {
+                const auto i = static_cast<qsizetype>(at);
+                v = static_cast<int16_t>(
+                    static_cast<uint16_t>(static_cast<unsigned char>(image[i])) |
+                    static_cast<uint16_t>(static_cast<unsigned char>(image[i + 1])) << 8);
+            }
+            if (v != samples[static_cast<size_t>(ch)][static_cast<size_t>(k)]) return false;
+        }
+    }
+    return true;
+}
+
 SaveStatus SaveAnalysisCopy(const QString& source, const QString& target,
-                            const SavedAnalysis& analysis) {
+                            const SavedAnalysis& analysis,
+                            const std::array<SampleArray, kChannels>& onScreen) {
     QByteArray image;
     if (!ReadWritableFile(source, image)) return SaveStatus::CannotRead;
+    if (!HoldsSamples(image, onScreen)) return SaveStatus::ChangedOnDisk;
     const QFileInfo info(target);
     if (info.exists() &&
         (!info.isFile() || !(QFile::permissions(target) & QFileDevice::WriteOwner))) {

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "record/FileData.h"
+
 namespace ankora {
 
 // The analysis of one channel as saving writes it.
@@ -39,12 +41,22 @@ struct SavedAnalysis {
 // zero bytes when the image is shorter); everything else stays as it was.
 void WriteAnalysis(QByteArray& image, const SavedAnalysis& analysis);
 
-enum class SaveStatus { Ok, CannotRead, CannotCreate };
+enum class SaveStatus { Ok, CannotRead, CannotCreate, ChangedOnDisk };
+
+// The text shown when the file on disk no longer holds the wave on screen.
+QString ChangedOnDiskMessage();
 
 // Copies the file at source to target with the analysis written into it. The
 // whole source is read first, so target may be the source itself; target is
-// replaced only once the new contents are complete.
+// replaced only once the new contents are complete. onScreen are the samples
+// the analysis was made on: when the source no longer holds them (replaced by
+// another test, cut short) nothing is written.
 SaveStatus SaveAnalysisCopy(const QString& source, const QString& target,
-                            const SavedAnalysis& analysis);
+                            const SavedAnalysis& analysis,
+                            const std::array<SampleArray, kChannels>& onScreen);
+
+// True when the samples of a file image (read as the reader does: missing
+// bytes as 0) are the given ones.
+bool HoldsSamples(const QByteArray& image, const std::array<SampleArray, kChannels>& samples);
 
 }  // namespace ankora

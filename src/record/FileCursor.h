@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QIODevice>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -12,7 +13,7 @@ namespace ankora {
 // field keeps its value.
 class FileCursor {
 public:
-    explicit FileCursor(QIODevice& device) : device_(device) {}
+    FileCursor(QIODevice& device, int64_t size) : device_(device), size_(size) {}
 
     void Seek(int64_t pos) { pos_ = pos < 0 ? 0 : pos; }
     int64_t Pos() const { return pos_; }
@@ -69,14 +70,16 @@ public:
 
 private:
     bool Fill() {
-        if (!device_.seek(pos_)) return false;
-        buf_ = device_.read(kChunk);
+        // Never seek past the end: devices complain about it on every call.
+        if (pos_ >= size_ || !device_.seek(pos_)) return false;
+        buf_ = device_.read(std::min<int64_t>(kChunk, size_ - pos_));
         bufStart_ = pos_;
         return !buf_.isEmpty();
     }
 
     static constexpr qint64 kChunk = 16384;
     QIODevice& device_;
+    int64_t size_ = 0;
     QByteArray buf_;
     int64_t bufStart_ = 0;
     int64_t pos_ = 0;

@@ -2,19 +2,45 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <atomic>
 
 namespace ankora {
 
+namespace {
+std::atomic<bool> g_disabled{false};
+
+bool CodecPresent() {
+    static const bool present = QStringDecoder("GBK").isValid() && QStringEncoder("GBK").isValid();
+    return present;
+}
+}  // namespace
+
+bool GbkAvailable() { return CodecPresent() && !g_disabled.load(); }
+
+QString GbkMissingMessage() {
+    return QStringLiteral("本机的Qt库缺少GBK编码支持，无法正确读写测试文件中的中文文字。");
+}
+
+void SetGbkDisabledForTesting(bool disabled) { g_disabled = disabled; }
+
 QString DecodeGbk(const QByteArray& bytes) {
+    if (!GbkAvailable()) {
+        QString out;
+        out.reserve(bytes.size());
+        for (const char c : bytes)
+            out.append(static_cast<unsigned char>(c) < 0x80 ? QChar(c) : QChar(0xFFFD));
+        return out;
+    }
     QStringDecoder decoder("GBK");
-    if (!decoder.isValid()) return QString::fromLatin1(bytes);
     return decoder.decode(bytes);
 }
 
-QByteArray EncodeGbk(const QString& text, int maxBytes) {
-    QStringEncoder encoder("GBK");
+QByteArray EncodeGbk(const QString& text, int maxBytes, bool* ok) {
+    if (ok) *ok = true;
     QByteArray out;
     if (maxBytes <= 0) return out;
+    const bool codec = GbkAvailable();
+    QStringEncoder encoder("GBK");
     // One code point at a time, so that a cut never splits a character and an
     // unmappable character becomes exactly one '?'.
     for (qsizetype i = 0; i < text.size();) {
@@ -23,7 +49,7 @@ QByteArray EncodeGbk(const QString& text, int maxBytes) {
                 ? 2
                 : 1;
         QByteArray piece;
-        if (encoder.isValid()) {
+        if (codec) {
             piece = encoder.encode(QStringView(text).mid(i, len));
             if (encoder.hasError() || piece.isEmpty()) {
                 piece = QByteArray(1, '?');
@@ -31,7 +57,11 @@ QByteArray EncodeGbk(const QString& text, int maxBytes) {
             }
         } else {
             const char16_t c = text.at(i).unicode();
-            piece = QByteArray(1, c < 0x80 ? char(c) : '?');
+            if (c >= 0x80) {
+                if (ok) *ok = false;
+                return {};
+            }
+            piece = QByteArray(1, char(c));
         }
         if (out.size() + piece.size() > maxBytes) break;
         out += piece;

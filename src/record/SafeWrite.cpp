@@ -1,9 +1,79 @@
 #include "record/SafeWrite.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <atomic>
 
 namespace ankora {
+
+namespace {
+std::atomic<int64_t> g_failAfter{-1};
+}  // namespace
+
+void InjectWriteFailureAfter(int64_t bytes) { g_failAfter = bytes; }
+
+// QSaveFile whose writes fail on request. Qt 6.4 commits even when the final
+// flush failed, so Commit checks the flush itself before committing.
+class AtomicFile::CheckedSaveFile : public QSaveFile {
+public:
+    using QSaveFile::QSaveFile;
+
+protected:
+    qint64 writeData(const char* data, qint64 len) override {
+        const int64_t limit = g_failAfter.load();
+        if (limit >= 0 && written_ + len > limit) {
+            setErrorString(QStringLiteral("写入失败（测试注入）"));
+            return -1;
+        }
+        const qint64 n = QSaveFile::writeData(data, len);
+        if (n > 0) written_ += n;
+        return n;
+    }
+
+private:
+    int64_t written_ = 0;
+};
+
+AtomicFile::AtomicFile(const QString& path) : file_(std::make_unique<CheckedSaveFile>(path)) {}
+
+AtomicFile::~AtomicFile() {
+    if (open_) file_->cancelWriting();
+}
+
+bool AtomicFile::Open() {
+    open_ = file_->open(QIODevice::WriteOnly);
+    return open_;
+}
+
+bool AtomicFile::Write(const QByteArray& bytes) {
+    if (!open_) return false;
+    if (file_->write(bytes) != bytes.size()) {
+        file_->cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+QIODevice* AtomicFile::Device() { return file_.get(); }
+
+bool AtomicFile::Commit() {
+    if (!open_) return false;
+    open_ = false;
+    if (!file_->flush() || file_->error() != QFileDevice::NoError) {
+        file_->cancelWriting();
+        file_->commit();  // closes and removes the temporary file
+        return false;
+    }
+    return file_->commit();
+}
+
+void AtomicFile::Cancel() {
+    if (!open_) return;
+    open_ = false;
+    file_->cancelWriting();
+    file_->commit();
+}
+
+QString AtomicFile::ErrorString() const { return file_->errorString(); }
 
 bool ReadWritableFile(const QString& path, QByteArray& image) {
     QFile f(path);
@@ -23,13 +93,8 @@ bool ReadWholeFile(const QString& path, QByteArray& image) {
 }
 
 bool ReplaceFile(const QString& path, const QByteArray& image) {
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) return false;
-    if (out.write(image) != image.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    AtomicFile out(path);
+    return out.Open() && out.Write(image) && out.Commit();
 }
 
 }  // namespace ankora

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSaveFile>
 #include <QString>
+#include <cstdint>
+#include <memory>
 
 namespace ankora {
 
@@ -12,8 +15,37 @@ bool ReadWritableFile(const QString& path, QByteArray& image);
 // Reads the whole of an existing file.
 bool ReadWholeFile(const QString& path, QByteArray& image);
 
-// Replaces the file at path with image: written to a temporary file first and
-// renamed over the old one only when complete, so a failure leaves it whole.
+// A file written in full or not at all: everything goes to a temporary file
+// beside the target, which replaces the target only when every byte reached
+// the disk. Any failure on the way (a full disk included, which a buffered
+// write reports only at the flush) cancels the write and leaves the old file.
+class AtomicFile {
+public:
+    explicit AtomicFile(const QString& path);
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    bool Open();
+    bool Write(const QByteArray& bytes);
+    // For writers that take a device (PDF, images); its writes are checked too.
+    QIODevice* Device();
+    // Flushes, checks and replaces the target; false (and nothing replaced) on any error.
+    bool Commit();
+    void Cancel();
+    QString ErrorString() const;
+
+private:
+    class CheckedSaveFile;
+    std::unique_ptr<CheckedSaveFile> file_;
+    bool open_ = false;
+};
+
+// Replaces the file at path with image through an AtomicFile.
 bool ReplaceFile(const QString& path, const QByteArray& image);
+
+// Tests make every checked write fail once this many bytes went through (a
+// negative value ends it), to show that no writer reports success then.
+void InjectWriteFailureAfter(int64_t bytes);
 
 }  // namespace ankora

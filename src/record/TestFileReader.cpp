@@ -19,6 +19,13 @@ void ReadInfoBlock(FileCursor& in, TestFile& file, int64_t fileSize) {
     CFileData& d = file.data;
     const int64_t p = static_cast<int64_t>(d.infoBlockPos) + mg::kBlockGap;
     if (p >= fileSize) return;
+    // What the block does not hold reads as empty, never as the previous file's.
+    d.boltType = 0;
+    d.designDiameterMm = 0.0f;
+    file.designLength = 0.0f;
+    d.testDiameterMm = 0.0f;
+    for (QString& text : file.info) text.clear();
+    d.rockGrade = 0;
     in.Seek(p);
     in.ReadI32(d.infoValid);
     in.ReadI32(d.boltType);
@@ -43,7 +50,7 @@ TestFile::ReadResult TestFile::Read(const QString& path) {
 }
 
 TestFile::ReadResult TestFile::ReadDevice(QIODevice& device, int64_t size) {
-    FileCursor in(device);
+    FileCursor in(device, size);
     CFileData& d = data;
 
     d.infoValid = 0;

@@ -171,7 +171,9 @@ void CMyView::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void CMyView::MoveCursorBy(int delta) {
     const int32_t next = state_.cursorX + delta;
-    if (next >= 1 && next <= width() - 2) {
+    // Left stops below 1, right beyond W - 2; each direction has only its own limit.
+    const bool inside = delta < 0 ? next >= 1 : next <= width() - 2;
+    if (inside) {
         state_.cursorX = next;
         PlaceCursor(state_, Scale(), Record().sampleIntervalUs);
     }

@@ -94,6 +94,9 @@ TEST_F(MainWindow, ZoomFillAndModeCommands) {
     frame->OnCommand(ID_MENU_FILLDOWN);
     EXPECT_EQ(frame->Frame().fillUpper, 0);
     EXPECT_EQ(frame->Frame().fillLower, 1);
+    // The buttons show the state.
+    EXPECT_FALSE(r->Action(ID_MENU_FILLTOP)->isChecked());
+    EXPECT_TRUE(r->Action(ID_MENU_FILLDOWN)->isChecked());
 
     frame->OnCommand(ID_MENU_LIST);
     EXPECT_EQ(frame->Frame().viewMode, ID_MENU_LIST);
@@ -232,10 +235,11 @@ TEST_F(MainWindow, UnscalableRecordsDrawWithoutATrace) {
 
 TEST(SingleInstance, SecondCopyIsRefusedAndAStaleLockIsTakenOver) {
     QTemporaryDir dir;
+    using Result = SingleInstance::Result;
     SingleInstance first(dir.path());
-    ASSERT_TRUE(first.Acquire());
+    ASSERT_EQ(first.Acquire(), Result::Acquired);
     SingleInstance second(dir.path());
-    EXPECT_FALSE(second.Acquire());
+    EXPECT_EQ(second.Acquire(), Result::HeldByOther);
 
     FakePrompter prompter;
     CAnkoraApp app(prompter, dir.filePath(QStringLiteral("s.ini")), dir.path());
@@ -251,7 +255,28 @@ TEST(SingleInstance, SecondCopyIsRefusedAndAStaleLockIsTakenOver) {
     stale.write("999999\nankora\n" + QSysInfo::machineHostName().toUtf8() + "\n");
     stale.close();
     SingleInstance next(other.path());
-    EXPECT_TRUE(next.Acquire());
+    EXPECT_EQ(next.Acquire(), Result::Acquired);
+}
+
+TEST(SingleInstance, ALockThatCannotBeCreatedDoesNotPassForARunningCopy) {
+    QTemporaryDir dir;
+    // A folder that cannot exist (its parent is a file): even root cannot create the lock.
+    QFile file(dir.filePath(QStringLiteral("plain")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString nowhere = dir.filePath(QStringLiteral("plain/locks"));
+    EXPECT_EQ(SingleInstance(nowhere).Acquire(), SingleInstance::Result::Unavailable);
+
+    FakePrompter prompter;
+    CAnkoraApp app(prompter, dir.filePath(QStringLiteral("s.ini")), nowhere);
+    EXPECT_TRUE(app.InitInstance({}, false));
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
+TEST(SingleInstance, TheDefaultLockIsTheUsersOwn) {
+    const QString folder = SingleInstance::DefaultFolder();
+    EXPECT_FALSE(folder.isEmpty());
+    EXPECT_NE(QDir(folder).canonicalPath(), QDir(QDir::tempPath()).canonicalPath());
 }
 
 TEST(RecentFileList, KeepsFiveNewestFirst) {

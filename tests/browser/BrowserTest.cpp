@@ -8,8 +8,10 @@
 #include "browser/ReNameFile.h"
 #include "common/AppFixture.h"
 #include "eval/InfoView.h"
+#include "record/AnalysisWriter.h"
 #include "record/ByteBuffer.h"
 #include "record/MgLayout.h"
+#include "record/SafeWrite.h"
 
 namespace ankora::test {
 namespace {
@@ -206,7 +208,7 @@ TEST_F(Browser, RenameFromTheMenuRefusesBadNames) {
         dialog.edit()->setText(QStringLiteral("ABCDEFGHIJK"));
         EXPECT_EQ(dialog.edit()->text(), QStringLiteral("ABCDEFGHIJ"));  // ten characters
         for (const QString& bad : {QString(), QStringLiteral("../x"), QStringLiteral("a/b"),
-                                   QStringLiteral("x:y"), QStringLiteral("C04")}) {
+                                   QStringLiteral("CON"), QStringLiteral("C04")}) {
             dialog.edit()->setText(bad);
             dialog.OnOK();
             EXPECT_NE(dialog.result(), QDialog::Accepted) << bad.toStdString();
@@ -227,6 +229,56 @@ TEST_F(Browser, RenameFromTheMenuRefusesBadNames) {
     EXPECT_FALSE(QFile::exists(JoinPath(folder, QStringLiteral("b02.mg"))));
     EXPECT_TRUE(Children().contains(QStringLiteral("B02.mg")));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x.mg"))));
+}
+
+TEST_F(Browser, RenameOntoADanglingLinkLeavesTheFileInItsFolder) {
+    QTemporaryDir elsewhere;
+    const QString outside = elsewhere.filePath(QStringLiteral("nothing.mg"));
+    ASSERT_TRUE(QFile::link(outside, JoinPath(folder, QStringLiteral("Dang.mg"))));
+    OpenWithDialog(JoinPath(folder, QStringLiteral("A01.mg")));
+    const auto rename = [&](const QString& name) {
+        prompter.dialogAnswers.push_back([name](QDialog& d) {
+            auto& dialog = static_cast<CReNameFile&>(d);
+            dialog.edit()->setText(name);
+            dialog.OnOK();
+            return dialog.result();
+        });
+        prompter.menuChoices = {ID_TREE_RENAME};
+        ClickLabel(Child(QStringLiteral("A01.mg")), Qt::RightButton);
+    };
+    rename(QStringLiteral("Dang"));
+    EXPECT_FALSE(prompter.LastMessage().isEmpty());
+    EXPECT_TRUE(QFile::exists(JoinPath(folder, QStringLiteral("A01.mg"))));
+    EXPECT_FALSE(QFile::exists(outside));
+
+    // A name ending in a dot is a valid file name.
+    rename(QStringLiteral("AB."));
+    EXPECT_TRUE(QFile::exists(JoinPath(folder, QStringLiteral("AB..mg"))));
+}
+
+TEST_F(Browser, SavingRefusesWhenTheFileChangedOnDisk) {
+    const QString path = JoinPath(folder, QStringLiteral("b02.mg"));
+    OpenWithDialog(path);
+    const auto saveOverItself = [&] {
+        prompter.saveAnswers.push_back(path);
+        frame->OnCommand(ID_FILE_SAVE);
+    };
+    // Another test copied over it.
+    synth::SynthOptions other;
+    other.seed = 99;
+    const QByteArray otherBytes = synth::SynthesiseFile(other);
+    ASSERT_TRUE(ReplaceFile(path, otherBytes));
+    saveOverItself();
+    EXPECT_EQ(prompter.LastMessage(), ChangedOnDiskMessage());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), otherBytes);
+    f.close();
+    // Cut short.
+    ASSERT_TRUE(ReplaceFile(path, otherBytes.left(100)));
+    saveOverItself();
+    EXPECT_EQ(prompter.LastMessage(), ChangedOnDiskMessage());
+    EXPECT_EQ(QFileInfo(path).size(), 100);
 }
 
 TEST_F(Browser, RenamingTheCurrentFileKeepsSaveAndRecentInStep) {
@@ -267,11 +319,12 @@ TEST(FolderListing, PathRulesAndNameChecks) {
     EXPECT_EQ(LastComponent(QStringLiteral("/data/site")), QStringLiteral("site"));
     EXPECT_EQ(LastComponent(QStringLiteral("/data")), QString());
     for (const QString& ok :
-         {QStringLiteral("B02"), QStringLiteral("桩号 3"), QStringLiteral("a.b")})
+         {QStringLiteral("B02"), QStringLiteral("桩号 3"), QStringLiteral("a.b"),
+          QStringLiteral("AB."), QStringLiteral("AB "), QStringLiteral(" "), QStringLiteral(".")})
         EXPECT_TRUE(RenameProblem(ok).isEmpty()) << ok.toStdString();
-    for (const QString& bad : {QString(), QStringLiteral(" "), QStringLiteral(".."),
-                               QStringLiteral("a\\b"), QStringLiteral("a*"), QStringLiteral("x."),
-                               QStringLiteral("CON"), QStringLiteral("com1")})
+    for (const QString& bad :
+         {QString(), QStringLiteral(".."), QStringLiteral("a\\b"), QStringLiteral("a/b"),
+          QStringLiteral("a\tb"), QStringLiteral("CON"), QStringLiteral("com1")})
         EXPECT_FALSE(RenameProblem(bad).isEmpty()) << bad.toStdString();
 }
 

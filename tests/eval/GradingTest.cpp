@@ -4,6 +4,7 @@
 #include "eval/EvaluationModel.h"
 #include "eval/Grading.h"
 #include "record/FileData.h"
+#include "text/NumberText.h"
 
 namespace ankora {
 namespace {

@@ -214,6 +214,30 @@ TEST_F(Analysis, KeysMoveTheCursorAndScaleTheTrace) {
     EXPECT_EQ(prompter.menus.size(), menus);  // no menu outside the time domain
 }
 
+TEST_F(Analysis, EachArrowKeyHasOnlyItsOwnLimit) {
+    const int w = View(0)->width();
+    const struct {
+        bool compressed;  // zoom 0.5: cursorX runs up to twice the width
+        int32_t start;
+        Qt::Key key;
+        int32_t expected;
+    } cases[] = {
+        {true, 2 * w - 10, Qt::Key_Left, 2 * w - 12},
+        {true, 2 * w - 10, Qt::Key_Right, 2 * w - 10},
+        {false, 3, Qt::Key_Left, 1},
+        {false, 2, Qt::Key_Left, 2},
+        {false, w - 4, Qt::Key_Right, w - 2},
+        {false, w - 3, Qt::Key_Right, w - 3},
+    };
+    for (const auto& c : cases) {
+        if (c.compressed != (State(0).zoom == 0.5f))
+            frame->OnCommand(c.compressed ? ID_MENU_COMPRESS : ID_MENU_EXPAND);
+        State(0).cursorX = c.start;
+        QTest::keyClick(View(0), c.key);
+        EXPECT_EQ(State(0).cursorX, c.expected) << c.start << " zoom " << State(0).zoom;
+    }
+}
+
 TEST_F(Analysis, DoubleClickMaximisesTheView) {
     // A double click arrives after the press of its first click, which selected the view.
     QTest::mouseClick(View(2), Qt::LeftButton, {}, QPoint(50, 40));
