@@ -10,7 +10,7 @@
 #include "dsp/Filter.h"
 #include "dsp/Spectrum.h"
 #include "mgsynth/SynthTest.h"
-#include "record/FileData.h"
+#include "record/TestFile.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // One full repaint of a 1920 x 360 channel view in each plot mode, through the
-// same Render() the screen uses. The spectrum mode recomputes an FFT per paint.
+// same Render() the screen uses.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -7,10 +7,10 @@
 #include <QTemporaryDir>
 
 #include "app/AnkoraApp.h"
-#include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "dialogs/Prompter.h"
 #include "mgsynth/SynthTest.h"
+#include "session/CommandIds.h"
 #include "wave/DrawView.h"
 #include "wave/MyView.h"
 
@@ -40,9 +40,13 @@ struct Fixture {
     }
 };
 
+// Made on first use and destroyed in main while the application still exists:
+// widgets must not outlive it.
+std::unique_ptr<Fixture> g_fixture;
+
 Fixture& Shared() {
-    static Fixture f;
-    return f;
+    if (!g_fixture) g_fixture = std::make_unique<Fixture>();
+    return *g_fixture;
 }
 
 void BM_Repaint(benchmark::State& state) {
@@ -70,5 +74,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_fixture.reset();
     return 0;
 }

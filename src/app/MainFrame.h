@@ -2,9 +2,10 @@
 
 #include <QMainWindow>
 #include <QUrl>
+#include <memory>
 
-#include "app/FrameState.h"
-#include "wave/LoadChannel.h"
+#include "analysis/ChannelLoad.h"
+#include "session/Session.h"
 #include "wave/WaveHost.h"
 
 class QLabel;
@@ -20,8 +21,8 @@ class RecentFileList;
 class RibbonBar;
 
 // The main window: ribbon, status bar, the file tree and the evaluation panel
-// in docks, the channel views in the middle. Routes every command and keeps
-// what the three views share.
+// in docks, the channel views in the middle. It routes commands to the session
+// and shows their outcomes.
 class CMainFrame : public QMainWindow, public WaveHost {
     Q_OBJECT
 public:
@@ -29,18 +30,13 @@ public:
     ~CMainFrame() override;
 
     // WaveHost
-    FrameState& Frame() override { return frame_; }
+    Session& GetSession() override { return *session_; }
     Prompter& Prompt() override { return prompter_; }
     RibbonValues ReadRibbon() override;
-    void WriteSpeeds(int32_t bodySpeed, int32_t systemSpeed) override;
-    void WriteLengths(float exposedLength, float anchorLength) override;
-    int32_t PanelMethod() override;
-    void PanelShowResult(int32_t percent, int ch, float totalLength, float anchorLength) override;
-    void PanelShowStored(int ch, float anchorLength) override;
-    void PanelClear() override;
+    void Show(const Outcome& outcome, QWidget* parent) override;
     void RunCommand(int id) override { OnCommand(id); }
-    void ShowRecordStatus(const CFileData& rec) override;
 
+    const FrameState& Frame() const { return session_->Frame(); }
     CDrawView* DrawView() const { return draw_; }
     CInfoView* InfoView() const { return info_; }
     CMyLeftTreeView* TreeView() const { return tree_; }
@@ -64,21 +60,22 @@ public:
     void SetContactUrl(const QUrl& url) { contactUrl_ = url; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     bool CanRead(const QString& path);
     bool LoadSequence(const QString& path, const QString& folder, AnchorRule rule);
     void ShowFolder(const QString& path);
+    void ShowRecordStatus();
     void SyncRibbonBoxes();
     void RefreshRecentMenu();
-    void SetZoomOfViews();
+    void WriteSpeeds(int32_t bodySpeed, int32_t systemSpeed);
+    void WriteLengths(float exposedLength, float anchorLength);
 
     Prompter& prompter_;
     QSettings* settings_;
     RecentFileList& recent_;
-    FrameState frame_;
+    std::unique_ptr<Session> session_;
     RibbonBar* ribbon_;
     CDrawView* draw_;
     CInfoView* info_;

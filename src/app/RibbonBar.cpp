@@ -1,6 +1,7 @@
 #include "app/RibbonBar.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -8,67 +9,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/CommandIds.h"
-#include "app/Icons.h"
+#include "dialogs/Icons.h"
+#include "session/Commands.h"
 
 namespace ankora {
-
-namespace {
-
-// The string resources of the commands: description, a line break, tooltip.
-QString CommandString(int id) {
-    switch (id) {
-        case ID_FILE_OPEN:
-            return QStringLiteral("打开现有文档\n打开");
-        case ID_FILE_SAVE:
-            return QStringLiteral("保存活动文档\n保存");
-        case ID_FILE_PRINT:
-            return QStringLiteral("打印活动文档\n打印");
-        case ID_FILE_PRINT_PREVIEW:
-            return QStringLiteral("显示整页\n打印预览");
-        case ID_FILE_PRINT_SETUP:
-            return QStringLiteral("设置报告内容和打印选项\n打印设置");
-        case ID_APP_ABOUT:
-            return QStringLiteral("显示程序信息和版本号\n版本号");
-        case ID_APP_EXIT:
-            return QStringLiteral("退出应用程序\n退出");
-        case ID_MENU_DRAW:
-            return QStringLiteral("\t\n时域分析 ( S )");
-        case ID_MENU_LIST:
-            return QStringLiteral("\t\n频谱分析 ( Y )");
-        case ID_MENU_XIANGWEI:
-            return QStringLiteral("\t\n相位分析 ( X )");
-        case ID_MENU_ENERAY:
-            return QStringLiteral("\t\n瞬时能量 ( E )");
-        case ID_MENU_COMPRESS:
-            return QStringLiteral("\t\n压缩 ( [ )");
-        case ID_MENU_EXPAND:
-            return QStringLiteral("\t\n拉伸 ( ] )");
-        case ID_MENU_FILLTOP:
-            return QStringLiteral("\t\n填充上半周");
-        case ID_MENU_FILLDOWN:
-            return QStringLiteral("\t\n填充下半周");
-        case ID_FILE_WORD_DATA:
-            return QStringLiteral("\t\n生成Word文档");
-        case ID_CONTACT:
-            return QStringLiteral("\tAnkora\n联系我们");
-        default:
-            return QString();
-    }
-}
-
-}  // namespace
-
-QString CommandTip(int id) {
-    const QString s = CommandString(id);
-    const qsizetype nl = s.indexOf(QLatin1Char('\n'));
-    return nl < 0 ? s : s.mid(nl + 1);
-}
 
 RibbonBar::RibbonBar(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
@@ -87,25 +37,17 @@ RibbonBar::RibbonBar(QWidget* parent) : QWidget(parent) {
     appButton_->setMenu(appMenu_);
     tabs_->setCornerWidget(appButton_, Qt::TopLeftCorner);
 
-    const struct {
-        int id;
-        const char16_t* text;
-    } menuItems[] = {{ID_FILE_OPEN, u"打开(&O)..."},
-                     {ID_FILE_SAVE, u"保存(&S)"},
-                     {ID_FILE_PRINT, u"打印(&P)"},
-                     {ID_FILE_PRINT_PREVIEW, u"打印预览(&V)"},
-                     {ID_FILE_PRINT_SETUP, u"打印设置(&R)"}};
-    for (const auto& item : menuItems) {
-        QAction* a = appMenu_->addAction(CommandIcon(item.id), QString::fromUtf16(item.text));
-        a->setData(item.id);
-        all_.insert(item.id, a);
-        connect(a, &QAction::triggered, this,
-                [this, id = item.id] { Q_EMIT commandTriggered(id); });
+    for (const CommandInfo& c : AllCommands()) {
+        if (!c.menuText || c.id == ID_APP_EXIT) continue;
+        QAction* a = appMenu_->addAction(GlyphIcon(c.glyph), QString::fromUtf16(c.menuText));
+        a->setData(c.id);
+        all_.insert(c.id, a);
+        connect(a, &QAction::triggered, this, [this, id = c.id] { Q_EMIT commandTriggered(id); });
     }
     appMenu_->addSeparator();
     recentAnchor_ = appMenu_->addSection(QStringLiteral("最近使用的文档"));
     appMenu_->addSeparator();
-    QAction* exit = appMenu_->addAction(QStringLiteral("退出(&X)"));
+    QAction* exit = appMenu_->addAction(QString::fromUtf16(FindCommand(ID_APP_EXIT)->menuText));
     exit->setData(ID_APP_EXIT);
     all_.insert(ID_APP_EXIT, exit);
     connect(exit, &QAction::triggered, this, [this] { Q_EMIT commandTriggered(ID_APP_EXIT); });
@@ -147,16 +89,51 @@ RibbonBar::RibbonBar(QWidget* parent) : QWidget(parent) {
     addAction(keyF);
     addAction(keyH);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    qApp->installEventFilter(this);
 }
 
-QAction* RibbonBar::MakeAction(int id, const QString& text, const QString& tip) {
-    auto* a = new QAction(CommandIcon(id), text, this);
+RibbonBar::~RibbonBar() {
+    if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
+}
+
+bool RibbonBar::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::MouseButtonPress ||
+        static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+        return QWidget::eventFilter(watched, event);
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w) return QWidget::eventFilter(watched, event);
+    const auto within = [w](QWidget* box) { return box && (w == box || box->isAncestorOf(w)); };
+    const bool speedBox = within(Edit(ID_EDIT_GTSPEED)) || within(Edit(ID_EDIT_GXSPEED));
+    const bool lengthBox = within(Edit(ID_EDIT_OUTLEN)) || within(Edit(ID_EDIT_INLEN));
+    if (speedBox) speedEditTouched_ = true;
+    if (lengthBox) lengthEditTouched_ = true;
+    if (!speedBox && speedEditTouched_) {
+        speedEditTouched_ = false;
+        Q_EMIT typedValuesApply();
+    }
+    if (!lengthBox && lengthEditTouched_) {
+        lengthEditTouched_ = false;
+        Q_EMIT typedValuesApply();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void RibbonBar::SetEnabled(int id, bool on) {
+    for (QAction* a : ActionsFor(id)) a->setEnabled(on);
+}
+
+QAction* RibbonBar::MakeAction(int id) {
+    const CommandInfo* c = FindCommand(id);
+    const QString text = CommandText(id);
+    const QString tip = CommandTip(id).isEmpty() ? text : CommandTip(id);
+    auto* a = new QAction(GlyphIcon(c ? c->glyph : Glyph::None), text, this);
     a->setData(id);
-    const QString s = CommandString(id);
-    const QString description = s.section(QLatin1Char('\n'), 0, 0).trimmed();
+    const QString description = CommandDescription(id);
     a->setToolTip(
         description.isEmpty() || description == tip ? tip : tip + QLatin1Char('\n') + description);
     a->setStatusTip(description);
+    if (c && c->shortcut) a->setShortcut(QKeySequence(QString::fromLatin1(c->shortcut)));
+    if (c && c->checkable) a->setCheckable(true);
     actions_.insert(id, a);
     all_.insert(id, a);
     connect(a, &QAction::triggered, this, [this, id] { Q_EMIT commandTriggered(id); });
@@ -193,44 +170,15 @@ void RibbonBar::AddLargeButtons(QWidget* panel, std::initializer_list<int> ids,
         sep->setFrameShadow(QFrame::Sunken);
         row->addWidget(sep);
     }
-    static const QMap<int, QString> texts = {
-        {ID_FILE_OPEN, QStringLiteral("打开")},
-        {ID_FILE_SAVE, QStringLiteral("保存")},
-        {ID_FILE_PRINT, QStringLiteral("打印")},
-        {ID_FILE_PRINT_PREVIEW, QStringLiteral("打印预览")},
-        {ID_FILE_PRINT_SETUP, QStringLiteral("打印设置")},
-        {ID_FILE_WORD_DATA, QStringLiteral("生成Word")},
-        {ID_MENU_DRAW, QStringLiteral("时域分析")},
-        {ID_MENU_LIST, QStringLiteral("频谱分析")},
-        {ID_MENU_XIANGWEI, QStringLiteral("相位分析")},
-        {ID_MENU_ENERAY, QStringLiteral("瞬时能量")},
-        {ID_MENU_COMPRESS, QStringLiteral("压缩")},
-        {ID_MENU_EXPAND, QStringLiteral("拉伸")},
-        {ID_MENU_FILLTOP, QStringLiteral("填充上半周")},
-        {ID_MENU_FILLDOWN, QStringLiteral("填充下半周")},
-        {ID_APP_ABOUT, QStringLiteral("版本号")},
-        {ID_CONTACT, QStringLiteral("联系我们")},
-    };
     for (int id : ids) {
-        const QString text = texts.value(id);
-        QAction* a = MakeAction(id, text, CommandTip(id).isEmpty() ? text : CommandTip(id));
-        // The fill buttons stay pressed while their half-cycles are filled.
-        if (id == ID_MENU_FILLTOP || id == ID_MENU_FILLDOWN) a->setCheckable(true);
         auto* button = new QToolButton(panel);
-        button->setDefaultAction(a);
+        button->setDefaultAction(MakeAction(id));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setIconSize(QSize(32, 32));
         button->setAutoRaise(true);
         button->setMinimumWidth(52);
         row->addWidget(button);
     }
-    // The accelerators of the file commands.
-    if (QAction* a = actions_.value(ID_FILE_OPEN))
-        a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    if (QAction* a = actions_.value(ID_FILE_SAVE))
-        a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    if (QAction* a = actions_.value(ID_FILE_PRINT))
-        a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
 }
 
 void RibbonBar::AddBoxes(QWidget* panel, int edit1, const QString& label1, int edit2,

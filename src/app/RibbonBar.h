@@ -3,6 +3,7 @@
 #include <QMap>
 #include <QStringList>
 #include <QWidget>
+#include <initializer_list>
 
 class QAction;
 class QCheckBox;
@@ -15,11 +16,16 @@ namespace ankora {
 
 // The ribbon: an application button with its menu, and categories of titled
 // panels holding large buttons, edit boxes and check boxes. Every button is a
-// QAction keyed by its command id; triggering one emits commandTriggered.
+// QAction made from the command table and keyed by its command id; triggering
+// one emits commandTriggered.
+//
+// It also owns the rule for typed values: they take effect at the first left
+// press outside the pair of boxes that was clicked into (typedValuesApply).
 class RibbonBar : public QWidget {
     Q_OBJECT
 public:
     explicit RibbonBar(QWidget* parent);
+    ~RibbonBar() override;
 
     QAction* Action(int id) const { return actions_.value(id); }
     // Every action of a command: the ribbon's and the application menu's.
@@ -36,13 +42,18 @@ public:
     QStringList PanelButtonTexts(int category, int panel) const;
 
     void SetRecentFiles(const QStringList& paths);
+    void SetEnabled(int id, bool on);
 
 Q_SIGNALS:
     void commandTriggered(int id);
     void recentFileChosen(const QString& path);
+    void typedValuesApply();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QAction* MakeAction(int id, const QString& text, const QString& tip);
+    QAction* MakeAction(int id);
     QWidget* AddPanel(QWidget* page, const QString& title);
     void AddLargeButtons(QWidget* panel, std::initializer_list<int> ids,
                          bool separatorFirst = false);
@@ -64,9 +75,8 @@ private:
         QWidget* content;
     };
     QList<Panel> panels_;
+    bool speedEditTouched_ = false;
+    bool lengthEditTouched_ = false;
 };
-
-// The tooltip text of a command's string resource, without its description part.
-QString CommandTip(int id);
 
 }  // namespace ankora

@@ -1,7 +1,7 @@
 #include <QApplication>
 
 #include "app/AnkoraApp.h"
-#include "app/Icons.h"
+#include "dialogs/Icons.h"
 #include "dialogs/Prompter.h"
 
 int main(int argc, char** argv) {

@@ -8,12 +8,12 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
-#include "app/CommandIds.h"
-#include "app/Icons.h"
 #include "browser/FolderListing.h"
 #include "browser/ReNameFile.h"
+#include "dialogs/Icons.h"
 #include "dialogs/Prompter.h"
 #include "record/PlatformFile.h"
+#include "session/Commands.h"
 
 namespace ankora {
 
@@ -132,8 +132,8 @@ void CMyLeftTreeView::OnRightClick(QTreeWidgetItem* item, const QPoint& globalPo
     tree_->setCurrentItem(item);
     menuPath_ = JoinPath(treeFolder_, item->text(0));
     QMenu menu(this);
-    menu.addAction(QStringLiteral("删除"))->setData(ID_TREE_DELETE);
-    menu.addAction(QStringLiteral("重命名"))->setData(ID_TREE_RENAME);
+    for (const int id : {ID_TREE_DELETE, ID_TREE_RENAME})
+        menu.addAction(CommandText(id))->setData(id);
     QAction* chosen = prompter_.Popup(menu, globalPos);
     if (!chosen) return;
     if (chosen->data().toInt() == ID_TREE_DELETE) OnDelete();

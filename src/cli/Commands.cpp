@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <memory>
 
+#include "analysis/ChannelLoad.h"
+#include "analysis/Evaluation.h"
 #include "cli/JsonWriter.h"
 #include "dsp/Compactness.h"
 #include "dsp/Filter.h"
 #include "dsp/Spectrum.h"
-#include "record/FileData.h"
 #include "record/TestDate.h"
+#include "record/TestFile.h"
 
 namespace ankora::cli {
 
@@ -23,8 +25,8 @@ const char* const kUsageText =
 // Channel samples conditioned as the GUI does when it opens a file.
 void Condition(CFileData& d) {
     for (int ch = 0; ch < kChannels; ++ch) {
-        ConditionSamples(d.rawSamples[ch].data(), d.filteredSamples[ch].data(), d.filterHz[ch],
-                         d.sampleCount, d.sampleIntervalUs);
+        ConditionSamples(d.rawSamples[ch].data(), d.filteredSamples[ch].data(),
+                         d.Channel(ch).filterHz, d.sampleCount, d.sampleIntervalUs);
     }
 }
 
@@ -41,7 +43,7 @@ std::unique_ptr<TestFile> Load(const QString& path, Output& io) {
     return file;
 }
 
-QByteArray DefectJson(const DefectTable& table) {
+QByteArray DefectJson(const PerChannel<std::array<int32_t, kDefectSlots>>& table) {
     return JsonArray(table, [](const std::array<int32_t, kDefectSlots>& row) {
         return JsonArray(row, [](int32_t v) { return QByteArray::number(v); });
     });
@@ -63,24 +65,24 @@ QByteArray InfoLine(const TestFile& file, const QString& path, bool withSamples)
         .Int("sampleCount", d.sampleCount)
         .Int("instrSystemSpeed", d.instrSystemSpeed)
         .Int("instrBodySpeed", d.instrBodySpeed)
-        .Ints("filterHz", d.filterHz)
+        .Ints("filterHz", Each(d, &ChannelAnalysis::filterHz))
         .Int("testDate", d.testDate)
         .Str("testDateText", FormatTestDate(d.testDate))
         .Float("designDiameterMm", d.designDiameterMm)
         .Float("testDiameterMm", d.testDiameterMm)
         .Int("boltType", d.boltType)
         .Int("rockGrade", d.rockGrade)
-        .Ints("headPos", d.headPos)
-        .Ints("freeEndPos", d.freeEndPos)
-        .Ints("bottomPos", d.bottomPos)
-        .Raw("defectStart", DefectJson(d.defectStart))
-        .Raw("defectEnd", DefectJson(d.defectEnd))
-        .Ints("compactnessPct", d.compactnessPct)
-        .Ints("qualityGrade", d.qualityGrade)
-        .Ints("compactnessGrade", d.compactnessGrade)
-        .Floats("panelAnchorLength", d.panelAnchorLength)
-        .Floats("exposedLength", d.exposedLength)
-        .Floats("totalLength", d.totalLength)
+        .Ints("headPos", Each(d, &ChannelAnalysis::headPos))
+        .Ints("freeEndPos", Each(d, &ChannelAnalysis::freeEndPos))
+        .Ints("bottomPos", Each(d, &ChannelAnalysis::bottomPos))
+        .Raw("defectStart", DefectJson(Each(d, &ChannelAnalysis::defectStart)))
+        .Raw("defectEnd", DefectJson(Each(d, &ChannelAnalysis::defectEnd)))
+        .Ints("compactnessPct", Each(d, &ChannelAnalysis::compactnessPct))
+        .Ints("qualityGrade", Each(d, &ChannelAnalysis::qualityGrade))
+        .Ints("compactnessGrade", Each(d, &ChannelAnalysis::compactnessGrade))
+        .Floats("panelAnchorLength", Each(d, &ChannelAnalysis::panelAnchorLength))
+        .Floats("exposedLength", Each(d, &ChannelAnalysis::exposedLength))
+        .Floats("totalLength", Each(d, &ChannelAnalysis::totalLength))
         .Int("currentChannel", d.currentChannel)
         .Int("analysisSaved", d.analysisSaved)
         .Int("infoBlockPos", d.infoBlockPos)
@@ -88,9 +90,9 @@ QByteArray InfoLine(const TestFile& file, const QString& path, bool withSamples)
         .Str("fileNumber", d.fileNumber)
         .Float("instrBoltLength", d.instrBoltLength)
         .Float("instrExposedLength", d.instrExposedLength)
-        .Ints("maxAmplitude", d.maxAmplitude)
-        .Ints("incidentEnd", d.incidentEnd)
-        .Ints("reflectedEnd", d.reflectedEnd);
+        .Ints("maxAmplitude", Each(d, &ChannelAnalysis::maxAmplitude))
+        .Ints("incidentEnd", Each(d, &ChannelAnalysis::incidentEnd))
+        .Ints("reflectedEnd", Each(d, &ChannelAnalysis::reflectedEnd));
     if (withSamples) {
         o.Raw("rawSamples", SampleJson(d.rawSamples))
             .Raw("filteredSamples", SampleJson(d.filteredSamples));
@@ -187,20 +189,30 @@ int RunSpectrum(const QStringList& args, Output& io) {
     return kOk;
 }
 
+// The compactness as the evaluation panel computes it, by each method, from the
+// saved analysis of the channel (null where the panel shows no result).
 int RunEvaluate(const QStringList& args, Output& io) {
     int channel = 0;
     int code = kOk;
     auto file = LoadChannelArgs(args, io, channel, code);
     if (!file) return code;
-    const CFileData& d = file->data;
-    const int window =
-        CalcCompactnessByWindow(d.rawSamples[channel].data(), d.sampleCount, d.sampleIntervalUs,
-                                d.bottomPos[channel], d.freeEndPos[channel]);
-    const int segments = CalcCompactnessBySegments(d.filteredSamples[channel].data(), d.sampleCount,
-                                                   d.sampleIntervalUs, d.incidentEnd[channel],
-                                                   d.reflectedEnd[channel]);
-    io.out +=
-        JsonObject().Int("channel", channel).Int("window", window).Int("segments", segments).Line();
+    CFileData& d = file->data;
+    auto state = std::make_unique<ChannelState>();
+    state->channel = channel;
+    int32_t starts = 0, ends = 0;
+    LoadChannel(*state, d, channel, AnchorRule::TotalMinusExposed, starts, ends);
+    const auto method = [&](int32_t m) -> QByteArray {
+        ChannelState c = *state;
+        const EvaluationAction a = ComputeEvaluation(c, m, d);
+        return a.kind == EvaluationAction::Show ? QByteArray::number(a.percent)
+                                                : QByteArrayLiteral("null");
+    };
+    io.out += JsonObject()
+                  .Int("channel", channel)
+                  .Raw("window", method(0))
+                  .Raw("length", method(1))
+                  .Raw("segments", method(2))
+                  .Line();
     return kOk;
 }
 

@@ -11,12 +11,11 @@
 #include <QVBoxLayout>
 
 #include "dialogs/DialogParts.h"
-#include "record/FileData.h"
+#include "session/Session.h"
 
 namespace ankora {
 
-CInfoView::CInfoView(QWidget* parent, std::function<int()> currentChannel)
-    : QWidget(parent), currentChannel_(std::move(currentChannel)) {
+CInfoView::CInfoView(QWidget* parent, Session& session) : QWidget(parent), session_(session) {
     auto* layout = new QVBoxLayout(this);
 
     auto* group = new QGroupBox(QStringLiteral("密实度评判标准"), this);
@@ -82,9 +81,8 @@ CInfoView::CInfoView(QWidget* parent, std::function<int()> currentChannel)
     percentEdit_->installEventFilter(this);
 
     // Initial update: the reflected-energy method, the result controls disabled.
-    WriteControls();
-    model_.method = EvaluationModel::kReflectedEnergy;
-    WriteControls();
+    session_.SetMethod(EvaluationModel::kReflectedEnergy, QString());
+    Refresh();
     EnableResults(false);
 }
 
@@ -92,19 +90,21 @@ QRadioButton* CInfoView::MethodButton(int method) const {
     return static_cast<QRadioButton*>(methods_->button(method));
 }
 
+int32_t CInfoView::Method() const { return session_.Method(); }
+
 void CInfoView::ReadControls() {
     const int checked = methods_->checkedId();
-    if (checked >= 0) model_.method = checked;
-    model_.percentText = percentEdit_->text();
+    session_.SetMethod(checked >= 0 ? checked : session_.Method(), percentEdit_->text());
 }
 
-void CInfoView::WriteControls() {
+void CInfoView::Refresh() {
+    const EvaluationModel& m = session_.Panel();
     writing_ = true;
-    if (QAbstractButton* b = methods_->button(model_.method)) b->setChecked(true);
-    anchorEdit_->setText(model_.shown.anchorText);
-    percentEdit_->setText(model_.shown.percentText);
-    gradeList_->setCurrentIndex(model_.shown.gradeIndex);
-    qualityList_->setCurrentIndex(model_.shown.qualityIndex);
+    if (QAbstractButton* b = methods_->button(m.method)) b->setChecked(true);
+    anchorEdit_->setText(m.shown.anchorText);
+    percentEdit_->setText(m.shown.percentText);
+    gradeList_->setCurrentIndex(m.shown.gradeIndex);
+    qualityList_->setCurrentIndex(m.shown.qualityIndex);
     writing_ = false;
 }
 
@@ -112,31 +112,6 @@ void CInfoView::EnableResults(bool on) {
     percentEdit_->setEnabled(on);
     gradeList_->setEnabled(on);
     qualityList_->setEnabled(on);
-}
-
-void CInfoView::ShowResult(int32_t percent, int ch, float totalLength, float anchoredLength,
-                           float instrBoltLength) {
-    model_.ShowResult(percent, ch, totalLength, anchoredLength, instrBoltLength);
-    WriteControls();
-}
-
-void CInfoView::ShowStoredResult(int ch, float anchoredLength) {
-    model_.ShowStoredResult(ch, anchoredLength);
-    WriteControls();
-}
-
-void CInfoView::ClearResult() {
-    model_.ClearResult();
-    WriteControls();
-}
-
-void CInfoView::LoadFromRecord(const CFileData& rec) {
-    for (size_t i = 0; i < 3; ++i) {
-        model_.compactnessPct[i] = rec.compactnessPct[i];
-        model_.qualityGrade[i] = rec.qualityGrade[i];
-        model_.compactnessGrade[i] = rec.compactnessGrade[i];
-        model_.anchorLength[i] = rec.totalLength[i] - rec.exposedLength[i];
-    }
 }
 
 void CInfoView::OnMethodFixed() {
@@ -151,18 +126,18 @@ void CInfoView::OnMethodCombined() {
 
 void CInfoView::OnPercentKillFocus() {
     ReadControls();
-    model_.PercentEdited(currentChannel_(), model_.percentText);
-    WriteControls();
+    session_.PercentEdited(percentEdit_->text());
+    Refresh();
 }
 
 void CInfoView::OnGradeChange(int index) {
     if (writing_) return;  // only the user's choice is stored
-    model_.GradePicked(currentChannel_(), index);
+    session_.GradePicked(index);
 }
 
 void CInfoView::OnQualityChange(int index) {
     if (writing_) return;
-    model_.QualityPicked(currentChannel_(), index);
+    session_.QualityPicked(index);
 }
 
 bool CInfoView::eventFilter(QObject* watched, QEvent* event) {

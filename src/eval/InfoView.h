@@ -1,9 +1,7 @@
 #pragma once
 
 #include <QWidget>
-#include <functional>
-
-#include "eval/EvaluationModel.h"
+#include <cstdint>
 
 class QButtonGroup;
 class QComboBox;
@@ -12,26 +10,19 @@ class QRadioButton;
 
 namespace ankora {
 
-class CFileData;
+class Session;
 
 // The evaluation panel in the right dock: the method, the grading criteria,
-// and the anchored length, compactness and quality of the channel.
+// and the anchored length, compactness and quality of the channel. It shows
+// the session's panel state; hand-edited values go to the selected channel.
 class CInfoView : public QWidget {
     Q_OBJECT
 public:
-    // currentChannel tells which channel the hand-edited values belong to.
-    CInfoView(QWidget* parent, std::function<int()> currentChannel);
+    CInfoView(QWidget* parent, Session& session);
 
-    EvaluationModel& Model() { return model_; }
-    int32_t Method() const { return model_.method; }
-
-    void ShowResult(int32_t percent, int ch, float totalLength, float anchoredLength,
-                    float instrBoltLength);
-    void ShowStoredResult(int ch, float anchoredLength);
-    void ClearResult();
-    // The stored values of all three channels from a freshly read record; the
-    // controls keep what they show.
-    void LoadFromRecord(const CFileData& rec);
+    int32_t Method() const;
+    // Shows what the session's panel holds now.
+    void Refresh();
 
     // Handlers.
     void OnMethodFixed();
@@ -50,12 +41,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void ReadControls();   // controls into the model's fields
-    void WriteControls();  // the model into the controls
+    void ReadControls();  // the method and the percentage edit into the session
     void EnableResults(bool on);
 
-    EvaluationModel model_;
-    std::function<int()> currentChannel_;
+    Session& session_;
     QButtonGroup* methods_;
     QLineEdit* anchorEdit_;
     QLineEdit* percentEdit_;

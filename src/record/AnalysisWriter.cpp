@@ -1,6 +1,7 @@
 #include "record/AnalysisWriter.h"
 
 #include <QFileInfo>
+#include <cstring>
 
 #include "record/ByteBuffer.h"
 #include "record/MgLayout.h"
@@ -8,36 +9,17 @@
 
 namespace ankora {
 
-void WriteAnalysis(QByteArray& image, const SavedAnalysis& a) {
-    const auto placed = [](int32_t v) { return v < 1 ? 0 : v; };
-    for (int i = 0; i < 3; ++i) {
-        const SavedChannel& c = a.channels[static_cast<size_t>(i)];
-        const auto s = static_cast<size_t>(i);
-        PutI32(image, mg::HeadPos(i), c.headSet == 1 ? c.headPos : 0);
-        PutI32(image, mg::FreeEndPos(i), c.freeEndSet == 1 ? c.freeEndPos : 0);
-        PutI32(image, mg::BottomPos(i), c.bottomSet == 1 ? c.bottomPos : 0);
-        PutI32(image, mg::DefectStart0(i), placed(c.defectStart[0]));
-        PutI32(image, mg::DefectEnd0(i), placed(c.defectEnd[0]));
-        PutI32(image, mg::CompactnessPct(i), a.compactnessPct[s]);
-        PutI32(image, mg::QualityGrade(i), a.qualityGrade[s]);
-        PutF32(image, mg::PanelAnchorLength(i), a.panelAnchorLength[s]);
-        PutF32(image, mg::ExposedLength(i), c.freeEndSet == 1 ? c.exposedLength : 0.0f);
-        PutF32(image, mg::TotalLength(i), c.bottomSet == 1 ? c.totalLength : 0.0f);
-        PutI32(image, mg::FilterHz(i), c.filterHz);
-        PutI32(image, mg::MaxAmplitude(i), c.maxAmplitude);
-        PutI32(image, mg::IncidentEnd(i), c.incidentEnd);
-        PutI32(image, mg::ReflectedEnd(i), c.reflectedEnd);
-        PutI32(image, mg::DefectStart1(i), placed(c.defectStart[1]));
-        PutI32(image, mg::DefectEnd1(i), placed(c.defectEnd[1]));
-        PutI32(image, mg::DefectStart2(i), placed(c.defectStart[2]));
-        PutI32(image, mg::DefectEnd2(i), placed(c.defectEnd[2]));
-        PutI32(image, mg::CompactnessGrade(i), a.compactnessGrade[s]);
+void WriteAnalysis(QByteArray& image, const CFileData& a) {
+    for (int ch = 0; ch < kChannels; ++ch) {
+        for (const mg::ChannelField& f : mg::kChannelFields) {
+            int32_t bits = 0;
+            std::memcpy(&bits, mg::FieldIn(a.Channel(ch), f), 4);
+            PutI32(image, f.Offset(ch), bits);
+        }
     }
-    PutI32(image, mg::kCurrentChannel, a.currentChannel);
-    PutI32(image, mg::kSavedSystemSpeed, a.instrSystemSpeed);
+    for (const mg::RecordI32& f : mg::kAnalysisRecordFields) PutI32(image, f.offset, a.*f.member);
     PutI32(image, mg::kAnalysisSaved, 1);
-    PutI32(image, mg::kBodySpeed, a.bodySpeed);
-    PutI32(image, mg::kSystemSpeed, a.systemSpeed);
+    PutI32(image, mg::kSavedSystemSpeed, a.instrSystemSpeed);
 }
 
 QString ChangedOnDiskMessage() {
@@ -62,8 +44,7 @@ bool HoldsSamples(const QByteArray& image, const std::array<SampleArray, kChanne
     return true;
 }
 
-SaveStatus SaveAnalysisCopy(const QString& source, const QString& target,
-                            const SavedAnalysis& analysis,
+SaveStatus SaveAnalysisCopy(const QString& source, const QString& target, const CFileData& analysis,
                             const std::array<SampleArray, kChannels>& onScreen) {
     QByteArray image;
     if (!ReadWritableFile(source, image)) return SaveStatus::CannotRead;

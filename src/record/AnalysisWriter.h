@@ -3,43 +3,17 @@
 #include <QByteArray>
 #include <QString>
 #include <array>
-#include <cstdint>
 
 #include "record/FileData.h"
 
 namespace ankora {
 
-// The analysis of one channel as saving writes it.
-struct SavedChannel {
-    int32_t headPos = 0, freeEndPos = 0, bottomPos = 0;
-    int32_t headSet = 0, freeEndSet = 0, bottomSet = 0;
-    std::array<int32_t, 3> defectStart{};
-    std::array<int32_t, 3> defectEnd{};
-    float exposedLength = 0.0f;
-    float totalLength = 0.0f;
-    int32_t filterHz = 0;
-    int32_t maxAmplitude = 0;
-    int32_t incidentEnd = 0;
-    int32_t reflectedEnd = 0;
-};
-
-// The analysis of a test: the three views, the panel's results, and the speeds
-// of the current channel's view.
-struct SavedAnalysis {
-    std::array<SavedChannel, 3> channels{};
-    std::array<int32_t, 3> compactnessPct{};
-    std::array<int32_t, 3> qualityGrade{};
-    std::array<int32_t, 3> compactnessGrade{};
-    std::array<float, 3> panelAnchorLength{};
-    int32_t currentChannel = 0;
-    int32_t instrSystemSpeed = 0;
-    int32_t bodySpeed = 0;
-    int32_t systemSpeed = 0;
-};
-
-// Writes the analysis fields into a file image (the header is extended with
-// zero bytes when the image is shorter); everything else stays as it was.
-void WriteAnalysis(QByteArray& image, const SavedAnalysis& analysis);
+// Writes the analysis fields of a record into a file image through the layout
+// table (the header is extended with zero bytes when the image is shorter):
+// each channel's analysis, the current channel, the wave speeds, 1 for "saved",
+// and the instrument's system speed where the instrument keeps a spare field.
+// Everything else stays as it was.
+void WriteAnalysis(QByteArray& image, const CFileData& analysis);
 
 enum class SaveStatus { Ok, CannotRead, CannotCreate, ChangedOnDisk };
 
@@ -51,8 +25,7 @@ QString ChangedOnDiskMessage();
 // replaced only once the new contents are complete. onScreen are the samples
 // the analysis was made on: when the source no longer holds them (replaced by
 // another test, cut short) nothing is written.
-SaveStatus SaveAnalysisCopy(const QString& source, const QString& target,
-                            const SavedAnalysis& analysis,
+SaveStatus SaveAnalysisCopy(const QString& source, const QString& target, const CFileData& analysis,
                             const std::array<SampleArray, kChannels>& onScreen);
 
 // True when the samples of a file image (read as the reader does: missing

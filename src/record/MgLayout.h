@@ -1,8 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
-// Byte layout of a .mg test file (little-endian).
+#include "record/ChannelAnalysis.h"
+#include "record/FileData.h"
+
+// Byte layout of a .mg test file (little-endian), and the table of the fields
+// that both the reader and the analysis writer go through.
 namespace ankora::mg {
 
 inline constexpr int kHeaderSize = 1024;
@@ -48,5 +53,81 @@ inline constexpr int kInstrBoltLength = 548;
 inline constexpr int kInstrExposedLength = 552;
 inline constexpr int kNames = 556;
 inline constexpr int Samples(int ch) { return kHeaderSize + kChannelBytes * ch; }
+
+// When the reader takes a field: always, or only from a file whose analysis
+// was saved (otherwise the field gets its default).
+enum class When { Always, Analysed };
+
+// One 4-byte field of a channel's analysis: at base + stride * channel in the
+// file, at member offset `member` in ChannelAnalysis (int32 or float: both are
+// stored as their four bytes).
+struct ChannelField {
+    int base;
+    int stride;
+    size_t member;
+    When when;
+    int Offset(int ch) const { return base + stride * ch; }
+};
+
+#define ANKORA_SLOT(array, k) (offsetof(ChannelAnalysis, array) + sizeof(int32_t) * (k))
+inline constexpr ChannelField kChannelFields[] = {
+    {4, 20, offsetof(ChannelAnalysis, headPos), When::Always},
+    {8, 20, offsetof(ChannelAnalysis, freeEndPos), When::Always},
+    {12, 20, offsetof(ChannelAnalysis, bottomPos), When::Always},
+    {16, 20, ANKORA_SLOT(defectStart, 0), When::Always},
+    {20, 20, ANKORA_SLOT(defectEnd, 0), When::Always},
+    {64, 12, offsetof(ChannelAnalysis, compactnessPct), When::Always},
+    {68, 12, offsetof(ChannelAnalysis, qualityGrade), When::Always},
+    {72, 12, offsetof(ChannelAnalysis, panelAnchorLength), When::Always},
+    {100, 8, offsetof(ChannelAnalysis, exposedLength), When::Always},
+    {104, 8, offsetof(ChannelAnalysis, totalLength), When::Always},
+    {136, 4, offsetof(ChannelAnalysis, filterHz), When::Analysed},
+    {148, 4, offsetof(ChannelAnalysis, maxAmplitude), When::Analysed},
+    {168, 8, offsetof(ChannelAnalysis, incidentEnd), When::Always},
+    {172, 8, offsetof(ChannelAnalysis, reflectedEnd), When::Always},
+    {400, 16, ANKORA_SLOT(defectStart, 1), When::Always},
+    {404, 16, ANKORA_SLOT(defectEnd, 1), When::Always},
+    {408, 16, ANKORA_SLOT(defectStart, 2), When::Always},
+    {412, 16, ANKORA_SLOT(defectEnd, 2), When::Always},
+    {448, 4, offsetof(ChannelAnalysis, compactnessGrade), When::Always},
+};
+#undef ANKORA_SLOT
+
+// Fields of the record itself: the analysis part the writer stores, and the
+// instrument's part, which only the reader takes.
+struct RecordI32 {
+    int offset;
+    int32_t CFileData::*member;
+};
+inline constexpr RecordI32 kAnalysisRecordFields[] = {
+    {kCurrentChannel, &CFileData::currentChannel},
+    {kAnalysisSaved, &CFileData::analysisSaved},
+    {kBodySpeed, &CFileData::bodySpeed},
+    {kSystemSpeed, &CFileData::systemSpeed},
+};
+inline constexpr RecordI32 kInstrumentI32Fields[] = {
+    {kInstrBodySpeed, &CFileData::instrBodySpeed},
+    {kHighPassHz, &CFileData::highPassHz},
+    {kLowPassHz, &CFileData::lowPassHz},
+    {kSampleIntervalUs, &CFileData::sampleIntervalUs},
+    {kSampleCount, &CFileData::sampleCount},
+    {kInstrSystemSpeed, &CFileData::instrSystemSpeed},
+};
+struct RecordF32 {
+    int offset;
+    float CFileData::*member;
+};
+inline constexpr RecordF32 kInstrumentF32Fields[] = {
+    {kInstrBoltLength, &CFileData::instrBoltLength},
+    {kInstrExposedLength, &CFileData::instrExposedLength},
+};
+
+// The four bytes of a channel field inside a ChannelAnalysis.
+inline void* FieldIn(ChannelAnalysis& a, const ChannelField& f) {
+    return reinterpret_cast<char*>(&a) + f.member;
+}
+inline const void* FieldIn(const ChannelAnalysis& a, const ChannelField& f) {
+    return reinterpret_cast<const char*>(&a) + f.member;
+}
 
 }  // namespace ankora::mg

@@ -1,24 +1,61 @@
 #include <QFile>
+#include <cstring>
 
 #include "record/FileCursor.h"
-#include "record/FileData.h"
 #include "record/Gbk.h"
 #include "record/MgLayout.h"
 #include "record/TestDate.h"
+#include "record/TestFile.h"
 
 namespace ankora {
 
 namespace {
+
+// The header and the samples, read in one go; every value is taken only when
+// all of its bytes are there, so a short file leaves the rest as it was.
+class Head {
+public:
+    Head(QIODevice& device, int64_t size) {
+        if (device.seek(0)) bytes_ = device.read(std::min<int64_t>(size, mg::kCompleteFileSize));
+    }
+    bool Get4(int64_t offset, void* field) const {
+        if (offset < 0 || offset + 4 > bytes_.size()) return false;
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes_.constData()) + offset;
+        const uint32_t bits = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                              static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+        std::memcpy(field, &bits, 4);
+        return true;
+    }
+    bool GetI16(int64_t offset, int16_t& field) const {
+        if (offset < 0 || offset + 2 > bytes_.size()) return false;
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes_.constData()) + offset;
+        field = static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8));
+        return true;
+    }
+    // Bytes from offset up to a zero byte, the limit or the end; pos moves past the zero byte.
+    QByteArray Text(int64_t& pos, int64_t limit) const {
+        const int64_t end = std::min<int64_t>(limit, bytes_.size());
+        const int64_t start = pos;
+        while (pos < end && bytes_[static_cast<qsizetype>(pos)] != 0) ++pos;
+        QByteArray text =
+            bytes_.mid(static_cast<qsizetype>(start), static_cast<qsizetype>(pos - start));
+        if (pos < end) ++pos;  // the zero byte
+        return text;
+    }
+
+private:
+    QByteArray bytes_;
+};
 
 // Keeps at most kMaxBlockText bytes of a block text, cut between characters.
 QString BlockText(const QByteArray& raw) {
     return DecodeGbk(raw.left(GbkPrefixLength(raw, mg::kMaxBlockText)));
 }
 
-void ReadInfoBlock(FileCursor& in, TestFile& file, int64_t fileSize) {
+void ReadInfoBlock(QIODevice& device, int64_t size, TestFile& file) {
     CFileData& d = file.data;
     const int64_t p = static_cast<int64_t>(d.infoBlockPos) + mg::kBlockGap;
-    if (p >= fileSize) return;
+    if (p >= size) return;
     // What the block does not hold reads as empty, never as the previous file's.
     d.boltType = 0;
     d.designDiameterMm = 0.0f;
@@ -26,6 +63,8 @@ void ReadInfoBlock(FileCursor& in, TestFile& file, int64_t fileSize) {
     d.testDiameterMm = 0.0f;
     for (QString& text : file.info) text.clear();
     d.rockGrade = 0;
+
+    FileCursor in(device, size);
     in.Seek(p);
     in.ReadI32(d.infoValid);
     in.ReadI32(d.boltType);
@@ -33,8 +72,8 @@ void ReadInfoBlock(FileCursor& in, TestFile& file, int64_t fileSize) {
     in.ReadF32(file.designLength);
     in.ReadF32(d.testDiameterMm);
     for (QString& text : file.info) {
-        if (in.Pos() >= fileSize) break;
-        text = BlockText(in.ReadText(fileSize));
+        if (in.Pos() >= size) break;
+        text = BlockText(in.ReadText(size));
     }
     in.ReadI32(d.rockGrade);
 }
@@ -50,101 +89,62 @@ TestFile::ReadResult TestFile::Read(const QString& path) {
 }
 
 TestFile::ReadResult TestFile::ReadDevice(QIODevice& device, int64_t size) {
-    FileCursor in(device, size);
     CFileData& d = data;
+    const Head head(device, size);
 
     d.infoValid = 0;
     d.infoBlockPos = 0;
-    in.ReadI32(d.infoBlockPos);
+    head.Get4(mg::kInfoBlockPos, &d.infoBlockPos);
 
-    for (int i = 0; i < kChannels; ++i) {
-        in.ReadI32(d.headPos[i]);
-        in.ReadI32(d.freeEndPos[i]);
-        in.ReadI32(d.bottomPos[i]);
-        in.ReadI32(d.defectStart[i][0]);
-        in.ReadI32(d.defectEnd[i][0]);
-    }
-    for (int i = 0; i < kChannels; ++i) {
-        in.ReadI32(d.compactnessPct[i]);
-        in.ReadI32(d.qualityGrade[i]);
-        in.ReadF32(d.panelAnchorLength[i]);
-    }
-    for (int i = 0; i < kChannels; ++i) {
-        in.ReadF32(d.exposedLength[i]);
-        in.ReadF32(d.totalLength[i]);
-    }
-    in.ReadI32(d.currentChannel);
-    int32_t unused = 0;
-    in.ReadI32(unused);
-    in.ReadI32(d.analysisSaved);
-    if (d.analysisSaved != 0) {
-        for (int i = 0; i < kChannels; ++i) in.ReadI32(d.filterHz[i]);
-        for (int i = 0; i < kChannels; ++i) in.ReadI32(d.maxAmplitude[i]);
-    } else {
-        in.Seek(in.Pos() + 24);
-        d.filterHz.fill(mg::kDefaultFilterHz);
-        d.maxAmplitude.fill(mg::kDefaultMaxAmplitude);
-    }
-    in.ReadI32(d.bodySpeed);
-    in.ReadI32(d.systemSpeed);
-    for (int i = 0; i < kChannels; ++i) {
-        in.ReadI32(d.incidentEnd[i]);
-        in.ReadI32(d.reflectedEnd[i]);
+    for (const mg::RecordI32& f : mg::kAnalysisRecordFields) head.Get4(f.offset, &(d.*f.member));
+    static const ChannelAnalysis kDefaults;
+    for (int ch = 0; ch < kChannels; ++ch) {
+        ChannelAnalysis& a = d.Channel(ch);
+        for (const mg::ChannelField& f : mg::kChannelFields) {
+            if (f.when == mg::When::Analysed && d.analysisSaved == 0) {
+                std::memcpy(mg::FieldIn(a, f), mg::FieldIn(kDefaults, f), 4);
+            } else {
+                head.Get4(f.Offset(ch), mg::FieldIn(a, f));
+            }
+        }
     }
 
-    if (d.infoBlockPos > 0) ReadInfoBlock(in, *this, size);
+    if (d.infoBlockPos > 0) ReadInfoBlock(device, size, *this);
 
-    in.Seek(400);
-    for (int i = 0; i < kChannels; ++i) {
-        in.ReadI32(d.defectStart[i][1]);
-        in.ReadI32(d.defectEnd[i][1]);
-        in.ReadI32(d.defectStart[i][2]);
-        in.ReadI32(d.defectEnd[i][2]);
-    }
-    for (int i = 0; i < kChannels; ++i) in.ReadI32(d.compactnessGrade[i]);
-
-    in.Seek(508);
-    in.ReadI32(d.instrBodySpeed);
-    in.ReadI32(d.highPassHz);
-    in.ReadI32(d.lowPassHz);
-    in.ReadI32(d.sampleIntervalUs);
-    in.ReadI32(d.sampleCount);
+    for (const mg::RecordI32& f : mg::kInstrumentI32Fields) head.Get4(f.offset, &(d.*f.member));
+    for (const mg::RecordF32& f : mg::kInstrumentF32Fields) head.Get4(f.offset, &(d.*f.member));
     d.sampleCount = BoundedCount(d.sampleCount);
-    in.Seek(544);
-    in.ReadI32(d.instrSystemSpeed);
-    in.ReadF32(d.instrBoltLength);
-    in.ReadF32(d.instrExposedLength);
 
-    d.projectName.clear();
-    d.fileNumber.clear();
     if (d.analysisSaved == 0) {
         d.bodySpeed = d.instrBodySpeed;
         d.systemSpeed = d.instrSystemSpeed;
     }
+    for (ChannelAnalysis& a : d.channels) {
+        a.bodySpeed = d.bodySpeed;
+        a.systemSpeed = d.analysisSaved != 0 ? d.systemSpeed : d.instrSystemSpeed;
+    }
 
     // The two names live in the header; a missing terminator ends them there.
-    d.projectName = DecodeGbk(in.ReadText(mg::kHeaderSize));
-    d.fileNumber = DecodeGbk(in.ReadText(mg::kHeaderSize));
+    int64_t pos = mg::kNames;
+    d.projectName = DecodeGbk(head.Text(pos, mg::kHeaderSize));
+    d.fileNumber = DecodeGbk(head.Text(pos, mg::kHeaderSize));
 
     int32_t year = 0, month = 0, day = 0;
-    in.ReadI32(year);
-    in.ReadI32(month);
-    in.ReadI32(day);
+    head.Get4(pos, &year);
+    head.Get4(pos + 4, &month);
+    head.Get4(pos + 8, &day);
     if (!LocalMidnight(year, month, day, d.testDate)) {
         return {ReadStatus::BadDate,
                 QStringLiteral("文件中的检测日期无效：%1-%2-%3").arg(year).arg(month).arg(day)};
     }
 
-    in.Seek(mg::kHeaderSize);
-    bool complete = true;
-    for (auto& channel : d.rawSamples) {
+    // Samples a cut-short file lacks read as silence rather than as the
+    // previous file's wave.
+    for (int ch = 0; ch < kChannels; ++ch) {
+        SampleArray& channel = d.rawSamples[static_cast<size_t>(ch)];
         for (int k = 0; k < kMaxSamples; ++k) {
-            // Samples a cut-short file lacks read as silence rather than as the
-            // previous file's wave.
-            if (!complete || !in.ReadI16(channel[k])) {
-                complete = false;
-                channel[k] = 0;
-            }
+            if (!head.GetI16(mg::Samples(ch) + 2 * k, channel[static_cast<size_t>(k)]))
+                channel[static_cast<size_t>(k)] = 0;
         }
     }
     return {};

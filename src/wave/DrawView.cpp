@@ -2,18 +2,14 @@
 
 #include <QPaintEvent>
 
-#include "app/FrameState.h"
+#include "analysis/PlotGeometry.h"
+#include "session/Session.h"
 #include "wave/MyView.h"
-#include "wave/PlotGeometry.h"
 #include "wave/WaveHost.h"
 
 namespace ankora {
 
-CDrawView::CDrawView(WaveHost& host, QWidget* parent)
-    : QWidget(parent),
-      host_(host),
-      current_(std::make_unique<TestFile>()),
-      print_(std::make_unique<TestFile>()) {
+CDrawView::CDrawView(WaveHost& host, QWidget* parent) : QWidget(parent), host_(host) {
     for (int i = 0; i < 3; ++i) {
         auto* view = new CMyView(*this, host, i);
         view->setProperty("controlId", 0xE900 + i);
@@ -25,11 +21,13 @@ CDrawView::CDrawView(WaveHost& host, QWidget* parent)
 CDrawView::~CDrawView() = default;
 
 void CDrawView::Arrange() {
+    const Session& s = host_.GetSession();
     const int cx = width(), cy = height();
-    if (maximisedChannel >= 0 && maximisedChannel < 3) {
+    const int maximised = s.MaximisedChannel();
+    if (maximised >= 0 && maximised < 3) {
         for (int i = 0; i < 3; ++i) {
             CMyView* v = View(i);
-            if (i == selectedChannel) {
+            if (i == s.SelectedChannel()) {
                 v->setGeometry(MaximisedRect(cx, cy));
                 v->show();
             } else {
@@ -49,13 +47,13 @@ void CDrawView::RepaintContainer() {
     Arrange();
     for (CMyView* v : views_) v->update();
     update();
-    if (host_.Frame().fileLoaded) host_.ShowRecordStatus(current_->data);
+    if (host_.GetSession().Frame().fileLoaded && onRepaint) onRepaint();
 }
 
 void CDrawView::resizeEvent(QResizeEvent*) { Arrange(); }
 
 void CDrawView::paintEvent(QPaintEvent*) {
-    if (host_.Frame().fileLoaded) host_.ShowRecordStatus(current_->data);
+    if (host_.GetSession().Frame().fileLoaded && onRepaint) onRepaint();
 }
 
 }  // namespace ankora

@@ -3,27 +3,26 @@
 #include <QImage>
 #include <QWidget>
 
-#include "wave/ChannelState.h"
-#include "wave/Markers.h"
+#include "analysis/ChannelState.h"
 #include "wave/WavePainter.h"
 
 namespace ankora {
 
 class CDrawView;
-class CFileData;
+class Session;
 class WaveHost;
 
-// The waveform view of one channel: paints the plot of the current mode
-// through two off-screen images (the plot, then the plot with its overlay
-// lines) and turns mouse and keys into marker, cursor and display changes.
+// The waveform view of one channel: turns mouse and keys into session commands
+// and paints the channel through two off-screen images (the plot, then the
+// plot with its overlay lines).
 class CMyView : public QWidget {
     Q_OBJECT
 public:
     CMyView(CDrawView& container, WaveHost& host, int channel);
 
-    ChannelState& State() { return state_; }
-    const ChannelState& State() const { return state_; }
-    int Channel() const { return state_.channel; }
+    ChannelState& State();
+    const ChannelState& State() const;
+    int Channel() const { return channel_; }
 
     // Recreates the two off-screen images for a client size.
     void Relayout(int cx, int cy);
@@ -37,14 +36,8 @@ public:
 
     // Context-menu commands (marker, segment, clearing, dialogs) by id.
     void RunMenuCommand(int id);
-    void RefreshEvaluation();
-    void ClearMarkers();
-    void PublishToRibbon();
     void OpenFilterDialog();
     void OpenAmplitudeDialog();
-    void ApplyRibbon(const RibbonValues& values, bool fixedSpeed, bool fixedLength);
-
-    TimeScale Scale() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -56,19 +49,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    const CFileData& Record() const;
-    bool Selected() const;
-    bool TimeDomain() const;
-    void MarkerCommand(MarkerKind kind);
+    Session& S();
     void ShowContextMenu(const QPoint& globalPos);
-    void PlaceCursorAt(int32_t cursorX);
-    void MoveCursorBy(int delta);
-    void Integrate();       // M: toggles the integrated display
-    void IntegrateTrace();  // velocity from the time buffer
 
     CDrawView& container_;
     WaveHost& host_;
-    ChannelState state_;
+    int channel_;
     QImage base_;
     QImage composed_;
     TraceBuffers buffers_;

@@ -152,9 +152,10 @@ void DrawReadout(QPainter& p, int width, const QString& text, const QFont& font)
     TextAt(p, width - p.fontMetrics().horizontalAdvance(text) - 20, 10, text);
 }
 
-void DrawSpectrumPlot(QPainter& p, QSize size, const ChannelState& c, int n, double lo,
+void DrawSpectrumPlot(QPainter& p, QSize size, const ChannelState& c, int n, const PlotScale& scale,
                       float resolutionHz, TraceBuffers& b) {
-    PlotPolyline(p, size, n, lo, c.plotScaleY, c.plotStepX, c.zoom, b, [&c](int i) {
+    n = std::clamp(n, 0, 2048);
+    PlotPolyline(p, size, n, scale.lo, scale.scaleY, scale.stepX, c.zoom, b, [&c](int i) {
         return static_cast<double>(c.spectrumBuffer[static_cast<size_t>(i)]);
     });
     const int w = size.width(), h = size.height();
@@ -165,13 +166,13 @@ void DrawSpectrumPlot(QPainter& p, QSize size, const ChannelState& c, int n, dou
         p.drawLine(xm, h - 20, xm, h - 15);
         if (m < 10)
             TextAt(p, xm, h - 14,
-                   QString::asprintf("%0.1f", TickKHz(xm, c.plotStepX, c.zoom, resolutionHz)));
+                   QString::asprintf("%0.1f", TickKHz(xm, scale.stepX, c.zoom, resolutionHz)));
     }
     TextAt(p, w - 50, h - 14, QStringLiteral("(kHz)"));
     TextAt(p, 10, 10, QStringLiteral("A"));
 }
 
-void DrawSpectrumReadouts(QPainter& p, int width, const ChannelState& c, const QFont& font) {
+void DrawSpectrumReadouts(QPainter& p, int width, const SpectrumReadouts& c, const QFont& font) {
     p.setFont(font);
     p.setPen(Qt::black);
     const int left = width - width / 8;
@@ -181,10 +182,10 @@ void DrawSpectrumReadouts(QPainter& p, int width, const ChannelState& c, const Q
            QString::asprintf("Cur:%.2f KHz", static_cast<double>(c.curKHz)));
 }
 
-void DrawPhasePlot(QPainter& p, QSize size, const ChannelState& c, int n, float resolutionHz,
-                   TraceBuffers& b) {
-    const int count = std::min(n, 2048);
-    PlotPolyline(p, size, count, -180.0, c.plotScaleY, c.plotStepX, c.zoom, b,
+void DrawPhasePlot(QPainter& p, QSize size, const ChannelState& c, int n, const PlotScale& scale,
+                   float resolutionHz, TraceBuffers& b) {
+    const int count = std::clamp(n, 0, 2048);
+    PlotPolyline(p, size, count, scale.lo, scale.scaleY, scale.stepX, c.zoom, b,
                  [&c](int i) { return static_cast<double>(c.phaseTable[static_cast<size_t>(i)]); });
     const int w = size.width(), h = size.height();
     const int f = std::min(n, w);
@@ -195,7 +196,7 @@ void DrawPhasePlot(QPainter& p, QSize size, const ChannelState& c, int n, float 
         p.drawLine(xm, h - 20, xm, h - 15);
         if (m < 10)
             TextAt(p, xm, h - 14,
-                   QString::asprintf("%0.2f", TickKHz(xm, c.plotStepX, c.zoom, resolutionHz)));
+                   QString::asprintf("%0.2f", TickKHz(xm, scale.stepX, c.zoom, resolutionHz)));
     }
     TextAt(p, f - 50, h - 14, QStringLiteral("(kHz)"));
     const int t = p.fontMetrics().height();
@@ -205,10 +206,10 @@ void DrawPhasePlot(QPainter& p, QSize size, const ChannelState& c, int n, float 
     p.drawLine(0, (h - 20) / 2, w, (h - 20) / 2);
 }
 
-void DrawEnergyPlot(QPainter& p, QSize size, const ChannelState& c, int n, double lo,
+void DrawEnergyPlot(QPainter& p, QSize size, const ChannelState& c, int n, const PlotScale& scale,
                     int32_t intervalUs, TraceBuffers& b) {
-    const int count = std::min(n, 2048);
-    PlotPolyline(p, size, count, lo, c.plotScaleY, c.plotStepX, c.zoom, b, [&c](int i) {
+    const int count = std::clamp(n, 0, 2048);
+    PlotPolyline(p, size, count, scale.lo, scale.scaleY, scale.stepX, c.zoom, b, [&c](int i) {
         return static_cast<double>(c.energyTable[static_cast<size_t>(i)]);
     });
     const int w = size.width(), h = size.height();

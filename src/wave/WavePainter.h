@@ -6,8 +6,9 @@
 #include <QString>
 #include <vector>
 
-#include "wave/ChannelState.h"
-#include "wave/PlotGeometry.h"
+#include "analysis/ChannelState.h"
+#include "analysis/PlotGeometry.h"
+#include "analysis/SpectralPlots.h"
 
 class QPainter;
 
@@ -34,13 +35,14 @@ void DrawTimeAxis(QPainter& p, QSize size, const TimeScale& ts, int32_t headPos,
                   int32_t intervalUs);
 void DrawReadout(QPainter& p, int width, const QString& text, const QFont& font);
 
-// Spectral modes: the plot of entries 0..n-1 above the axis; lo is the value on the baseline.
-void DrawSpectrumPlot(QPainter& p, QSize size, const ChannelState& c, int n, double lo,
+// Spectral modes: the plot of entries 0..n-1 above the axis, at the given scale.
+void DrawSpectrumPlot(QPainter& p, QSize size, const ChannelState& c, int n, const PlotScale& scale,
                       float resolutionHz, TraceBuffers& buffers);
-void DrawSpectrumReadouts(QPainter& p, int width, const ChannelState& c, const QFont& font);
-void DrawPhasePlot(QPainter& p, QSize size, const ChannelState& c, int n, float resolutionHz,
-                   TraceBuffers& buffers);
-void DrawEnergyPlot(QPainter& p, QSize size, const ChannelState& c, int n, double lo,
+void DrawSpectrumReadouts(QPainter& p, int width, const SpectrumReadouts& readouts,
+                          const QFont& font);
+void DrawPhasePlot(QPainter& p, QSize size, const ChannelState& c, int n, const PlotScale& scale,
+                   float resolutionHz, TraceBuffers& buffers);
+void DrawEnergyPlot(QPainter& p, QSize size, const ChannelState& c, int n, const PlotScale& scale,
                     int32_t intervalUs, TraceBuffers& buffers);
 
 // Overlay lines in not-XOR mode.

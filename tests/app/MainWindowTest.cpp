@@ -100,7 +100,7 @@ TEST_F(MainWindow, ZoomFillAndModeCommands) {
 
     frame->OnCommand(ID_MENU_LIST);
     EXPECT_EQ(frame->Frame().viewMode, ID_MENU_LIST);
-    EXPECT_EQ(Draw()->spectralMode, 1);
+    EXPECT_EQ((S().SpectralMode() ? 1 : 0), 1);
     EXPECT_FALSE(r->Action(ID_MENU_LIST)->isEnabled());
     EXPECT_TRUE(r->Action(ID_MENU_DRAW)->isEnabled());
     // The keys of a channel view do the same.
@@ -114,7 +114,7 @@ TEST_F(MainWindow, ZoomFillAndModeCommands) {
     for (const auto& k : keys) {
         QTest::keyClick(View(1), k.key);
         EXPECT_EQ(frame->Frame().viewMode, k.mode);
-        EXPECT_EQ(Draw()->spectralMode, k.mode == ID_MENU_DRAW ? 0 : 1);
+        EXPECT_EQ((S().SpectralMode() ? 1 : 0), k.mode == ID_MENU_DRAW ? 0 : 1);
     }
     QTest::keyClick(View(1), Qt::Key_BracketLeft);
     EXPECT_EQ(frame->Frame().zoomIndex, 3);
@@ -138,20 +138,20 @@ TEST_F(MainWindow, OpeningAFileFillsTheViewsRibbonAndPanel) {
         const ChannelState& c = State(ch);
         EXPECT_EQ(c.filterHz, 3000);
         EXPECT_EQ(c.maxAmplitude, 1500);
-        EXPECT_EQ(c.headPos, rec.headPos[static_cast<size_t>(ch)]);
+        EXPECT_EQ(c.headPos, rec.Channel(static_cast<size_t>(ch)).headPos);
         EXPECT_EQ(c.bottomSet, 1);
         EXPECT_EQ(c.bodySpeed, 5000);
         EXPECT_EQ(c.systemSpeed, 4000);
         EXPECT_EQ(c.traceWidth, ch == 1 ? 2 : 1);
-        EXPECT_FLOAT_EQ(c.anchorLength, rec.panelAnchorLength[static_cast<size_t>(ch)]);
+        EXPECT_FLOAT_EQ(c.anchorLength, rec.Channel(static_cast<size_t>(ch)).panelAnchorLength);
     }
     RibbonBar* r = frame->Ribbon();
     EXPECT_EQ(r->Edit(ID_EDIT_GTSPEED)->text(), QStringLiteral("5000"));
     EXPECT_EQ(r->Edit(ID_EDIT_GXSPEED)->text(), QStringLiteral("4000"));
     EXPECT_EQ(r->Edit(ID_EDIT_OUTLEN)->text(), QStringLiteral("0.200"));
     EXPECT_EQ(r->Edit(ID_EDIT_INLEN)->text(), QStringLiteral("2.800"));
-    const EvaluationModel& m = frame->InfoView()->Model();
-    EXPECT_EQ(m.compactnessPct, rec.compactnessPct);
+    for (int ch = 0; ch < 3; ++ch)
+        EXPECT_EQ(S().Channel(ch).compactnessPct, rec.Channel(ch).compactnessPct);
     EXPECT_TRUE(frame->InfoView()->PercentEdit()->text().isEmpty());  // controls wait for a click
 
     // The spectrum result kept is channel 3's.
@@ -173,7 +173,7 @@ TEST_F(MainWindow, OpeningAFileFillsTheViewsRibbonAndPanel) {
     const QImage sel = Rendered(0);
     EXPECT_EQ(sel.pixelColor(sel.width() - 3, sel.height() - 3), QColor(204, 255, 255));
     const QImage img = Rendered(2);
-    const TimeScale ts = View(2)->Scale();
+    const TimeScale ts = S().Scale(2);
     const int headX = ts.X(State(2).headPos);
     EXPECT_EQ(img.pixelColor(headX, img.height() * 3 / 4 - 10), QColor(0, 0, 255));
     bool above = false, below = false;
@@ -201,12 +201,12 @@ TEST_F(MainWindow, OpenRefusalsKeepThePreviousFile) {
     EXPECT_FALSE(frame->OpenDocument(badDate));
     EXPECT_TRUE(prompter.LastMessage().contains(QStringLiteral("日期")));
     EXPECT_EQ(State(0).timeBuffer[100], shown);
-    EXPECT_EQ(Draw()->currentPath, good);
+    EXPECT_EQ(S().CurrentPath(), good);
 
     const size_t before = prompter.messages.size();
     frame->OnCommand(ID_FILE_OPEN);  // cancelled
     EXPECT_EQ(prompter.messages.size(), before);
-    EXPECT_EQ(Draw()->currentPath, good);
+    EXPECT_EQ(S().CurrentPath(), good);
 }
 
 TEST_F(MainWindow, UnscalableRecordsDrawWithoutATrace) {

@@ -85,21 +85,21 @@ TEST_F(Browser, ClickingALabelOpensOnlyFiles) {
     OpenWithDialog(JoinPath(folder, QStringLiteral("a03.mg")));
     ClickLabel(Child(QStringLiteral("C04.mg")));
     const QString c04 = JoinPath(folder, QStringLiteral("C04.mg"));
-    EXPECT_EQ(Draw()->currentPath, c04);
+    EXPECT_EQ(S().CurrentPath(), c04);
     EXPECT_EQ(app->Recent().Paths().first(), c04);
     EXPECT_EQ(frame->TreeView()->SelectedPath(), c04);
     EXPECT_EQ(State(0).headSet, 1);
 
     ClickLabel(Root());
-    EXPECT_EQ(Draw()->currentPath, c04);
+    EXPECT_EQ(S().CurrentPath(), c04);
     const QRect label = frame->TreeView()->Tree()->LabelRect(Child(QStringLiteral("A01.mg")));
     QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {},
                       QPoint(label.right() + 60, label.center().y()));
-    EXPECT_EQ(Draw()->currentPath, c04);  // beside the label: nothing
+    EXPECT_EQ(S().CurrentPath(), c04);  // beside the label: nothing
 
     ClickLabel(Child(QStringLiteral("broken.mg")));
     EXPECT_EQ(prompter.LastMessage(), QStringLiteral("无法读取文件"));
-    EXPECT_EQ(Draw()->currentPath, c04);
+    EXPECT_EQ(S().CurrentPath(), c04);
 }
 
 TEST_F(Browser, SavedAnalysisComesBackWhenTheFileIsOpenedAgain) {
@@ -118,7 +118,9 @@ TEST_F(Browser, SavedAnalysisComesBackWhenTheFileIsOpenedAgain) {
     c.incidentEnd = 66;
     c.reflectedEnd = 320;
     State(0).headPos = 77;  // not placed: saved as 0
-    frame->InfoView()->ShowResult(85, 1, 9.6f, 2.78f, 10.0f);
+    c.compactnessPct = 85;  // as the panel grades it with the length criterion held
+    c.qualityGrade = c.compactnessGrade = 1;
+    c.panelAnchorLength = 2.78f;
 
     const QString target = JoinPath(folder, QStringLiteral("b02_done.mg"));
     prompter.saveAnswers.push_back(target);
@@ -139,21 +141,21 @@ TEST_F(Browser, SavedAnalysisComesBackWhenTheFileIsOpenedAgain) {
     EXPECT_EQ(GetI32(original, mg::kAnalysisSaved), 0);
 
     ASSERT_TRUE(frame->OpenDocument(target));
-    const CFileData& rec = Draw()->Current().data;
+    const CFileData& rec = S().Current().data;
     EXPECT_EQ(rec.analysisSaved, 1);
     EXPECT_EQ(rec.currentChannel, 1);
-    EXPECT_EQ(rec.headPos, (PerChannel<int32_t>{0, 40, 0}));
-    EXPECT_EQ(rec.bottomPos[1], 187);
-    EXPECT_EQ(rec.defectStart[1][0], 100);
-    EXPECT_EQ(rec.defectEnd[1][0], 0);  // negative saved as 0
-    EXPECT_EQ(rec.filterHz, (PerChannel<int32_t>{10000, 2500, 10000}));
-    EXPECT_EQ(rec.maxAmplitude[1], 900);
-    EXPECT_EQ(rec.incidentEnd[1], 66);
-    EXPECT_EQ(rec.reflectedEnd[1], 320);
-    EXPECT_EQ(rec.compactnessPct[1], 85);
-    EXPECT_EQ(rec.qualityGrade[1], 1);
-    EXPECT_FLOAT_EQ(rec.panelAnchorLength[1], 2.78f);
-    EXPECT_FLOAT_EQ(rec.totalLength[1], 2.98f);
+    EXPECT_EQ(Each(rec, &ChannelAnalysis::headPos), (PerChannel<int32_t>{0, 40, 0}));
+    EXPECT_EQ(rec.Channel(1).bottomPos, 187);
+    EXPECT_EQ(rec.Channel(1).defectStart[0], 100);
+    EXPECT_EQ(rec.Channel(1).defectEnd[0], 0);  // negative saved as 0
+    EXPECT_EQ(Each(rec, &ChannelAnalysis::filterHz), (PerChannel<int32_t>{10000, 2500, 10000}));
+    EXPECT_EQ(rec.Channel(1).maxAmplitude, 900);
+    EXPECT_EQ(rec.Channel(1).incidentEnd, 66);
+    EXPECT_EQ(rec.Channel(1).reflectedEnd, 320);
+    EXPECT_EQ(rec.Channel(1).compactnessPct, 85);
+    EXPECT_EQ(rec.Channel(1).qualityGrade, 1);
+    EXPECT_FLOAT_EQ(rec.Channel(1).panelAnchorLength, 2.78f);
+    EXPECT_FLOAT_EQ(rec.Channel(1).totalLength, 2.98f);
     EXPECT_EQ(rec.bodySpeed, 5000);
     EXPECT_EQ(State(1).filterHz, 2500);
     EXPECT_EQ(State(1).traceWidth, 2);
@@ -293,7 +295,7 @@ TEST_F(Browser, RenamingTheCurrentFileKeepsSaveAndRecentInStep) {
     prompter.menuChoices = {ID_TREE_RENAME};
     ClickLabel(Child(QStringLiteral("A01.mg")), Qt::RightButton);
     const QString z01 = JoinPath(folder, QStringLiteral("Z01.mg"));
-    EXPECT_EQ(Draw()->currentPath, z01);
+    EXPECT_EQ(S().CurrentPath(), z01);
     EXPECT_EQ(app->Recent().Paths().first(), z01);
     EXPECT_EQ(Tree()->currentItem(), Child(QStringLiteral("Z01.mg")));
 }

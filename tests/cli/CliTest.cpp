@@ -10,7 +10,7 @@
 #include "dsp/Compactness.h"
 #include "dsp/Filter.h"
 #include "mgsynth/SynthTest.h"
-#include "record/FileData.h"
+#include "record/TestFile.h"
 
 namespace ankora {
 namespace {
@@ -118,13 +118,14 @@ TEST_F(CliTest, SpectrumAndEvaluateUseTheConditionedChannel) {
     TestFile f;
     ASSERT_TRUE(f.Read(path));
     std::vector<int16_t> cond(2048, 0);
-    ConditionSamples(f.data.rawSamples[1].data(), cond.data(), f.data.filterHz[1], 1500, 10);
+    ConditionSamples(f.data.rawSamples[1].data(), cond.data(), f.data.Channel(1).filterHz, 1500,
+                     10);
     EXPECT_EQ(e[QStringLiteral("window")].toInt(),
-              CalcCompactnessByWindow(f.data.rawSamples[1].data(), 1500, 10, f.data.bottomPos[1],
-                                      f.data.freeEndPos[1]));
+              CalcCompactnessByWindow(f.data.rawSamples[1].data(), 1500, 10,
+                                      f.data.Channel(1).bottomPos, f.data.Channel(1).freeEndPos));
     EXPECT_EQ(e[QStringLiteral("segments")].toInt(),
-              CalcCompactnessBySegments(cond.data(), 1500, 10, f.data.incidentEnd[1],
-                                        f.data.reflectedEnd[1]));
+              CalcCompactnessBySegments(cond.data(), 1500, 10, f.data.Channel(1).incidentEnd,
+                                        f.data.Channel(1).reflectedEnd));
 }
 
 TEST_F(CliTest, WrongUsageExitsWithOne) {

@@ -56,6 +56,7 @@ protected:
     }
 
     CDrawView* Draw() const { return frame->DrawView(); }
+    Session& S() const { return frame->GetSession(); }
     CMyView* View(int ch) const { return frame->DrawView()->View(ch); }
     ChannelState& State(int ch) const { return View(ch)->State(); }
     QImage Rendered(int ch) const {

@@ -8,7 +8,7 @@
 
 #include "dsp/Filter.h"
 #include "dsp/Spectrum.h"
-#include "record/FileData.h"
+#include "record/TestFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto& d = file.data;
     for (int ch = 0; ch < ankora::kChannels; ++ch) {
         ankora::ConditionSamples(d.rawSamples[ch].data(), d.filteredSamples[ch].data(),
-                                 d.filterHz[ch], d.sampleCount, d.sampleIntervalUs);
+                                 d.Channel(ch).filterHz, d.sampleCount, d.sampleIntervalUs);
         std::array<int16_t, 2048> display{};
         std::copy_n(d.filteredSamples[ch].begin(), 2048, display.begin());
         std::array<int32_t, 2048> phase{};

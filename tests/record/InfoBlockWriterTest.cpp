@@ -5,9 +5,9 @@
 
 #include "mgsynth/MgBuilder.h"
 #include "record/ByteBuffer.h"
-#include "record/FileData.h"
 #include "record/Gbk.h"
 #include "record/InfoBlockWriter.h"
+#include "record/TestFile.h"
 
 namespace ankora {
 namespace {

@@ -50,11 +50,11 @@ Fixture MakeTest(int seed) {
     return f;
 }
 
-SavedAnalysis SomeAnalysis() {
-    SavedAnalysis a;
-    a.channels[0].headPos = 40;
-    a.channels[0].headSet = 1;
-    a.compactnessPct = {90, 80, 70};
+CFileData SomeAnalysis() {
+    CFileData a;
+    a.Channel(0).headPos = 40;
+    a.Channel(1).compactnessPct = 80;
+    a.analysisSaved = 1;
     return a;
 }
 

@@ -4,9 +4,9 @@
 #include <QTemporaryDir>
 
 #include "mgsynth/MgBuilder.h"
-#include "record/FileData.h"
 #include "record/MgLayout.h"
 #include "record/TestDate.h"
+#include "record/TestFile.h"
 
 namespace ankora {
 namespace {
@@ -28,8 +28,8 @@ protected:
 TEST(CFileData, FreshRecordHasInstrumentDefaults) {
     TestFile f;
     const CFileData& d = f.data;
-    EXPECT_EQ(d.filterHz, (PerChannel<int32_t>{10000, 10000, 10000}));
-    EXPECT_EQ(d.maxAmplitude, (PerChannel<int32_t>{1700, 1700, 1700}));
+    EXPECT_EQ(Each(d, &ChannelAnalysis::filterHz), (PerChannel<int32_t>{10000, 10000, 10000}));
+    EXPECT_EQ(Each(d, &ChannelAnalysis::maxAmplitude), (PerChannel<int32_t>{1700, 1700, 1700}));
     EXPECT_EQ(d.projectName, QStringLiteral("Project"));
     EXPECT_EQ(d.fileNumber, QStringLiteral("File"));
     EXPECT_EQ(d.infoValid, 0);
@@ -51,8 +51,9 @@ TEST_F(ReadTest, UnanalysedFileTakesDefaultsAndInstrumentSpeeds) {
 
     TestFile f;
     ASSERT_TRUE(f.Read(path));
-    EXPECT_EQ(f.data.filterHz, (PerChannel<int32_t>{10000, 10000, 10000}));
-    EXPECT_EQ(f.data.maxAmplitude, (PerChannel<int32_t>{1700, 1700, 1700}));
+    EXPECT_EQ(Each(f.data, &ChannelAnalysis::filterHz), (PerChannel<int32_t>{10000, 10000, 10000}));
+    EXPECT_EQ(Each(f.data, &ChannelAnalysis::maxAmplitude),
+              (PerChannel<int32_t>{1700, 1700, 1700}));
     EXPECT_EQ(f.data.bodySpeed, 5100);
     EXPECT_EQ(f.data.systemSpeed, 3900);
     EXPECT_EQ(f.data.infoValid, 0);
@@ -102,21 +103,21 @@ TEST_F(ReadTest, AnalysedFileReadsEveryHeaderField) {
     TestFile f;
     ASSERT_TRUE(f.Read(Write(b.Bytes())));
     const CFileData& d = f.data;
-    EXPECT_EQ(d.headPos, (PerChannel<int32_t>{100, 101, 102}));
-    EXPECT_EQ(d.freeEndPos[2], 122);
-    EXPECT_EQ(d.bottomPos[1], 246);
-    EXPECT_EQ(d.defectStart[1], (std::array<int32_t, 3>{151, 171, 191}));
-    EXPECT_EQ(d.defectEnd[2], (std::array<int32_t, 3>{162, 182, 202}));
-    EXPECT_EQ(d.compactnessPct, (PerChannel<int32_t>{80, 81, 82}));
-    EXPECT_EQ(d.qualityGrade, (PerChannel<int32_t>{0, 1, 2}));
-    EXPECT_EQ(d.compactnessGrade, (PerChannel<int32_t>{3, 2, 1}));
-    EXPECT_EQ(d.panelAnchorLength[2], 4.5f);
-    EXPECT_EQ(d.exposedLength[1], 1.5f);
-    EXPECT_EQ(d.totalLength[0], 3.0f);
-    EXPECT_EQ(d.filterHz, (PerChannel<int32_t>{2500, 2501, 2502}));
-    EXPECT_EQ(d.maxAmplitude, (PerChannel<int32_t>{900, 901, 902}));
-    EXPECT_EQ(d.incidentEnd[1], 131);
-    EXPECT_EQ(d.reflectedEnd[2], 302);
+    EXPECT_EQ(Each(d, &ChannelAnalysis::headPos), (PerChannel<int32_t>{100, 101, 102}));
+    EXPECT_EQ(d.Channel(2).freeEndPos, 122);
+    EXPECT_EQ(d.Channel(1).bottomPos, 246);
+    EXPECT_EQ(d.Channel(1).defectStart, (std::array<int32_t, 3>{151, 171, 191}));
+    EXPECT_EQ(d.Channel(2).defectEnd, (std::array<int32_t, 3>{162, 182, 202}));
+    EXPECT_EQ(Each(d, &ChannelAnalysis::compactnessPct), (PerChannel<int32_t>{80, 81, 82}));
+    EXPECT_EQ(Each(d, &ChannelAnalysis::qualityGrade), (PerChannel<int32_t>{0, 1, 2}));
+    EXPECT_EQ(Each(d, &ChannelAnalysis::compactnessGrade), (PerChannel<int32_t>{3, 2, 1}));
+    EXPECT_EQ(d.Channel(2).panelAnchorLength, 4.5f);
+    EXPECT_EQ(d.Channel(1).exposedLength, 1.5f);
+    EXPECT_EQ(d.Channel(0).totalLength, 3.0f);
+    EXPECT_EQ(Each(d, &ChannelAnalysis::filterHz), (PerChannel<int32_t>{2500, 2501, 2502}));
+    EXPECT_EQ(Each(d, &ChannelAnalysis::maxAmplitude), (PerChannel<int32_t>{900, 901, 902}));
+    EXPECT_EQ(d.Channel(1).incidentEnd, 131);
+    EXPECT_EQ(d.Channel(2).reflectedEnd, 302);
     EXPECT_EQ(d.currentChannel, 1);
     EXPECT_EQ(d.bodySpeed, 5000);
     EXPECT_EQ(d.systemSpeed, 4000);
@@ -180,19 +181,19 @@ TEST_F(ReadTest, DateRules) {
         } else {
             EXPECT_EQ(r.status, TestFile::ReadStatus::BadDate);
             EXPECT_FALSE(r.message.isEmpty());
-            EXPECT_EQ(f.data.headPos[0], 42);        // read before the date
-            EXPECT_EQ(f.data.rawSamples[0][5], 77);  // the samples are not read
+            EXPECT_EQ(f.data.Channel(0).headPos, 42);  // read before the date
+            EXPECT_EQ(f.data.rawSamples[0][5], 77);    // the samples are not read
         }
     }
 }
 
 TEST_F(ReadTest, MissingOrEmptyFileChangesNothing) {
     TestFile f;
-    f.data.headPos[0] = 9;
+    f.data.Channel(0).headPos = 9;
     EXPECT_EQ(f.Read(dir.filePath(QStringLiteral("absent.mg"))).status,
               TestFile::ReadStatus::CannotOpen);
     EXPECT_EQ(f.Read(Write(QByteArray())).status, TestFile::ReadStatus::CannotOpen);
-    EXPECT_EQ(f.data.headPos[0], 9);
+    EXPECT_EQ(f.data.Channel(0).headPos, 9);
     EXPECT_EQ(f.data.projectName, QStringLiteral("Project"));
 }
 

@@ -47,7 +47,7 @@ protected:
 
 TEST_F(Analysis, ClickSelectsPublishesAndDragsTheCursor) {
     Click(1, 100);
-    EXPECT_EQ(Draw()->selectedChannel, 1);
+    EXPECT_EQ(S().SelectedChannel(), 1);
     EXPECT_EQ(Rendered(1).pixelColor(3, 3), QColor(204, 255, 255));
     EXPECT_EQ(Rendered(0).pixelColor(3, 3), QColor(255, 255, 255));
     EXPECT_EQ(Box(ID_EDIT_OUTLEN)->text(), QStringLiteral("0.200"));
@@ -86,9 +86,9 @@ TEST_F(Analysis, HeadFromTheMenuPlacesFreeEndAndBottom) {
     EXPECT_EQ(Box(ID_EDIT_INLEN)->text(), QStringLiteral("2.780"));
     // The reflected-energy method graded the channel.
     const int p =
-        CalcCompactnessByWindow(Draw()->Current().data.rawSamples[0].data(), 2048, 10, 187, 48);
+        CalcCompactnessByWindow(S().Current().data.rawSamples[0].data(), 2048, 10, 187, 48);
     EXPECT_EQ(frame->InfoView()->PercentEdit()->text(), QString::number(p));
-    EXPECT_EQ(frame->InfoView()->Model().compactnessPct[0], p);
+    EXPECT_EQ(S().Channel(0).compactnessPct, p);
 
     // Refusals come as warnings titled 错误 and move nothing.
     Click(0, 30);
@@ -124,7 +124,7 @@ TEST_F(Analysis, FixedLengthTypedValuesApplyAtTheFirstClickOutside) {
     EXPECT_EQ(State(0).systemSpeed, 4316);  // 3.0 m over 139 samples
     EXPECT_FLOAT_EQ(State(0).totalLength, 3.25f);
     // The click selected channel 3, which published its own speeds afterwards.
-    EXPECT_EQ(Draw()->selectedChannel, 2);
+    EXPECT_EQ(S().SelectedChannel(), 2);
 }
 
 TEST_F(Analysis, CombinedMethodUsesTheSegmentEnds) {
@@ -169,7 +169,7 @@ TEST_F(Analysis, FilterDialogFromTheKeyChangesOnlyItsChannelAndSpaceClears) {
     EXPECT_EQ(State(1).filterHz, 2500);
     EXPECT_EQ(State(0).filterHz, 10000);
     std::array<int16_t, 2048> expected{};
-    LowPassFilter(Draw()->Current().data.rawSamples[1].data(), expected.data(), 2500, 2048, 10);
+    LowPassFilter(S().Current().data.rawSamples[1].data(), expected.data(), 2500, 2048, 10);
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), State(1).timeBuffer.begin()));
 
     // An amplitude of 0 is refused: the view keeps its scale.
@@ -243,11 +243,11 @@ TEST_F(Analysis, DoubleClickMaximisesTheView) {
     QTest::mouseClick(View(2), Qt::LeftButton, {}, QPoint(50, 40));
     QTest::mouseDClick(View(2), Qt::LeftButton, {}, QPoint(50, 40));
     Settle();
-    EXPECT_EQ(Draw()->maximisedChannel, 2);
+    EXPECT_EQ(S().MaximisedChannel(), 2);
     EXPECT_TRUE(View(0)->isHidden());
     EXPECT_EQ(View(2)->geometry(), QRect(10, 10, Draw()->width() - 20, Draw()->height() - 20));
     QTest::mouseDClick(View(2), Qt::LeftButton, {}, QPoint(50, 40));
-    EXPECT_EQ(Draw()->maximisedChannel, -1);
+    EXPECT_EQ(S().MaximisedChannel(), -1);
     EXPECT_FALSE(View(0)->isHidden());
 }
 

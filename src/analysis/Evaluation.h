@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "wave/ChannelState.h"
+#include "analysis/ChannelState.h"
 
 namespace ankora {
 

@@ -1,4 +1,4 @@
-#include "app/FrameState.h"
+#include "session/FrameState.h"
 
 namespace ankora {
 

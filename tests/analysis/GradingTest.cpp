@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "eval/Evaluation.h"
-#include "eval/EvaluationModel.h"
-#include "eval/Grading.h"
+#include "analysis/Evaluation.h"
+#include "analysis/EvaluationModel.h"
+#include "analysis/Grading.h"
 #include "record/FileData.h"
 #include "text/NumberText.h"
 
@@ -31,38 +31,39 @@ TEST(LengthCriterion, SingleAndDoublePrecision) {
         EXPECT_EQ(LengthCriterionHolds(c.d, c.l), c.holds) << c.d << " " << c.l;
 }
 
-TEST(EvaluationModel, ShowResultGradesAndStores) {
+TEST(EvaluationModel, ShowResultGradesAndStoresIntoTheChannelsAnalysis) {
     EvaluationModel m;
-    m.ShowResult(85, 1, 9.6f, 3.5f, 10.0f);
+    std::array<ChannelAnalysis, 3> a{};
+    m.ShowResult(a[1], 85, 9.6f, 3.5f, 10.0f);
     EXPECT_EQ(m.shown.gradeIndex, 1);
     EXPECT_EQ(m.shown.qualityIndex, 1);
     EXPECT_EQ(m.shown.percentText, QStringLiteral("85"));
     EXPECT_EQ(m.shown.anchorText, QStringLiteral("3.500"));
-    EXPECT_EQ(m.compactnessPct[1], 85);
-    EXPECT_EQ(m.compactnessGrade[1], 1);
-    EXPECT_EQ(m.anchorLength[1], 3.5f);
+    EXPECT_EQ(a[1].compactnessPct, 85);
+    EXPECT_EQ(a[1].compactnessGrade, 1);
+    EXPECT_EQ(a[1].panelAnchorLength, 3.5f);
 
-    m.ShowResult(95, 2, 9.4f, 3.5f, 10.0f);  // length criterion fails
-    EXPECT_EQ(m.shown.gradeIndex, 0);        // the list still shows the percentage's grade
+    m.ShowResult(a[2], 95, 9.4f, 3.5f, 10.0f);  // length criterion fails
+    EXPECT_EQ(m.shown.gradeIndex, 0);           // the list still shows the percentage's grade
     EXPECT_EQ(m.shown.qualityIndex, 3);
-    EXPECT_EQ(m.qualityGrade[2], 3);
-    EXPECT_EQ(m.compactnessGrade[2], 3);
+    EXPECT_EQ(a[2].qualityGrade, 3);
+    EXPECT_EQ(a[2].compactnessGrade, 3);
 
     m.ClearResult();
     EXPECT_EQ(m.shown.gradeIndex, -1);
     EXPECT_TRUE(m.shown.percentText.isEmpty());
-    EXPECT_EQ(m.compactnessPct[1], 85);  // stored values stay
+    EXPECT_EQ(a[1].compactnessPct, 85);  // stored values stay
 
-    m.PercentEdited(1, QStringLiteral("77abc"));
-    m.GradePicked(1, 2);
-    m.QualityPicked(1, 0);
-    m.ShowStoredResult(1, 2.0f);
+    m.PercentEdited(&a[1], QStringLiteral("77abc"));
+    m.GradePicked(&a[1], 2);
+    m.QualityPicked(&a[1], 0);
+    m.ShowStoredResult(a[1], 2.0f);
     EXPECT_EQ(m.shown.percentText, QStringLiteral("77"));
     EXPECT_EQ(m.shown.gradeIndex, 2);
     EXPECT_EQ(m.shown.qualityIndex, 0);
     EXPECT_EQ(m.shown.anchorText, QStringLiteral("2.000"));
-    EXPECT_EQ(LeadingInt(QStringLiteral("x12")), 0);
-    EXPECT_EQ(LeadingInt(QStringLiteral(" 99999999999")), INT32_MAX);
+    m.PercentEdited(nullptr, QStringLiteral("5"));  // no channel: shown only
+    EXPECT_EQ(a[1].compactnessPct, 77);
 }
 
 class EvaluationTest : public ::testing::Test {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/FrameState.h"
 #include "app/RibbonText.h"
+#include "session/FrameState.h"
 
 namespace ankora {
 namespace {

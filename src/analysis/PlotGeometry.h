@@ -9,6 +9,12 @@
 
 namespace ankora {
 
+// Coordinates handed to the painter stay within this range, far outside any
+// view, whatever the stored positions: the raster engine's fixed-point
+// arithmetic would overflow beyond it.
+inline constexpr int kDrawLimit = 1 << 20;
+int DrawableCoordinate(double v);
+
 // Horizontal scale of the time-domain plot, shared by the trace, the marker
 // lines, the time axis and the bolt diagram.
 struct TimeScale {
@@ -45,7 +51,8 @@ struct TimeTick {
     bool major = false;  // every 200 samples: longer, with a label
     QString label;
 };
-// Ticks of the time axis around the head (every 40 samples, labelled every 200).
+// Ticks of the time axis around the head (every 40 samples, labelled every
+// 200), for the samples below n only: at most about n / 40 of them.
 std::vector<TimeTick> TimeAxisTicks(const TimeScale& ts, int32_t headPos, int32_t intervalUs);
 
 // The readout line of the time domain.

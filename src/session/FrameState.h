@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "app/CommandIds.h"
 #include "dsp/Spectrum.h"
+#include "session/CommandIds.h"
 
 namespace ankora {
 
@@ -14,14 +14,12 @@ struct RibbonState {
     int32_t fixedLength = 0;
     int32_t speedEditsEnabled = 1;
     int32_t lengthEditsEnabled = 0;
-    int32_t speedEditTouched = 0;
-    int32_t lengthEditTouched = 0;
 
     void ToggleFixedSpeed();
     void ToggleFixedLength();
 };
 
-// What the three channel views share, kept by the main frame.
+// What the three channel views share.
 struct FrameState {
     int32_t viewMode = ID_MENU_DRAW;
     int32_t fillUpper = 0;
@@ -43,6 +41,8 @@ struct FrameState {
     // Switches the plot mode; returns the spectral flag of the new mode.
     int32_t SetViewMode(int32_t mode);
     bool ModeEnabled(int32_t mode) const { return viewMode != mode; }
+    // Spectrum, phase and energy share the spectral layout; the time domain has its own.
+    bool SpectralMode() const { return viewMode != ID_MENU_DRAW; }
 };
 
 inline bool IsPlotMode(int id) { return id >= ID_MENU_DRAW && id <= ID_MENU_ENERAY; }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "record/FileData.h"
-#include "wave/LoadChannel.h"
-#include "wave/Markers.h"
+#include "analysis/ChannelLoad.h"
+#include "analysis/Markers.h"
+#include "record/TestFile.h"
 
 namespace ankora {
 namespace {
@@ -161,8 +161,8 @@ TEST_F(MarkerTest, ClearingResetsTheAnalysisAndTheDisplay) {
     rec.bodySpeed = 5100;
     rec.systemSpeed = 3333;
     rec.instrSystemSpeed = 3900;
-    rec.filterHz[0] = 0;
-    rec.maxAmplitude[0] = 800;
+    rec.Channel(0).filterHz = 0;
+    rec.Channel(0).maxAmplitude = 800;
     rec.rawSamples[0][5] = 1234;
     c.incidentEnd = 5;
     c.totalLength = 3.0f;
@@ -217,29 +217,31 @@ TEST(LoadChannel, CopiesTheSavedAnalysisAndConditionsTheSamples) {
     rec.sampleIntervalUs = 10;
     rec.analysisSaved = 1;
     rec.currentChannel = 1;
-    rec.filterHz = {0, 2500, 0};
-    rec.headPos[1] = 40;
-    rec.bottomPos[1] = 200;
-    rec.defectStart[1] = {0, 150, 0};
-    rec.totalLength[1] = 3.0f;
-    rec.exposedLength[1] = 0.5f;
-    rec.panelAnchorLength[1] = 2.25f;
-    rec.systemSpeed = 3900;
-    rec.instrSystemSpeed = 4100;
+    rec.Channel(0).filterHz = 0;
+    rec.Channel(1).filterHz = 2500;
+    rec.Channel(2).filterHz = 0;
+    rec.Channel(1).headPos = 40;
+    rec.Channel(1).bottomPos = 200;
+    rec.Channel(1).defectStart = {0, 150, 0};
+    rec.Channel(1).totalLength = 3.0f;
+    rec.Channel(1).exposedLength = 0.5f;
+    rec.Channel(1).panelAnchorLength = 2.25f;
+    rec.Channel(1).systemSpeed = 3900;  // as the reader hands it on
     for (int k = 0; k < 1024; ++k)
         rec.rawSamples[1][static_cast<size_t>(k)] = static_cast<int16_t>(k % 50);
-    rec.filteredSamples[1][1500] = 77;  // left over beyond the count
+    rec.filteredSamples[1][1500] = 77;  // left over beyond the count: not shown
 
     ChannelState c;
     c.channel = 1;
     c.cursorPos = 12;
     int32_t starts = 9, ends = 9;
-    const SpectrumResult r = LoadChannel(c, rec, 1, AnchorRule::PanelAnchorLength, starts, ends);
-    EXPECT_FLOAT_EQ(r.resolutionHz, 97.65625f);
+    LoadChannel(c, rec, 1, AnchorRule::PanelAnchorLength, starts, ends);
+    EXPECT_FLOAT_EQ(c.spectrum.resolutionHz, 97.65625f);
     EXPECT_EQ(c.filterHz, 2500);
     EXPECT_NE(c.timeBuffer[10], 10);  // filtered
     EXPECT_EQ(c.timeBuffer[10], rec.filteredSamples[1][10]);
-    EXPECT_EQ(c.timeBuffer[1500], 77);
+    EXPECT_EQ(c.timeBuffer[1500], 0);
+    EXPECT_EQ(c.panelAnchorLength, 2.5f);  // the panel grades total minus exposed
     EXPECT_EQ(c.headSet, 1);
     EXPECT_EQ(c.freeEndSet, 0);
     EXPECT_EQ(c.anchorLength, 2.25f);

@@ -1,4 +1,4 @@
-#include "eval/Evaluation.h"
+#include "analysis/Evaluation.h"
 
 #include <cmath>
 

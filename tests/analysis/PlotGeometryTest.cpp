@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "wave/PlotGeometry.h"
+#include "analysis/PlotGeometry.h"
 
 namespace ankora {
 namespace {

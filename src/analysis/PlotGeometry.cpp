@@ -1,4 +1,4 @@
-#include "wave/PlotGeometry.h"
+#include "analysis/PlotGeometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,8 +15,13 @@ TimeScale MakeTimeScale(int width, int sampleCount, float zoom) {
     return ts;
 }
 
+int DrawableCoordinate(double v) {
+    if (std::isnan(v)) return -kDrawLimit;
+    return static_cast<int>(std::clamp(std::trunc(v), double{-kDrawLimit}, double{kDrawLimit}));
+}
+
 int TimeScale::X(int64_t sample) const {
-    return TruncOr(static_cast<double>(static_cast<float>(sample) * zoom * step), 0);
+    return DrawableCoordinate(static_cast<double>(static_cast<float>(sample) * zoom * step));
 }
 
 int32_t TimeScale::SampleAt(int32_t cursorX) const {
@@ -24,7 +29,8 @@ int32_t TimeScale::SampleAt(int32_t cursorX) const {
 }
 
 int TraceScale::Y(float value) const {
-    return TruncOr(static_cast<double>(static_cast<float>(halfH) - value * s), halfH);
+    const double y = static_cast<double>(static_cast<float>(halfH) - value * s);
+    return std::isnan(y) ? halfH : DrawableCoordinate(y);
 }
 
 TraceScale MakeTraceScale(int height, int32_t maxAmplitude, float ampFactor) {
@@ -78,22 +84,25 @@ int LegendX0(int width) { return width - (2 * width) / 3; }
 
 std::vector<TimeTick> TimeAxisTicks(const TimeScale& ts, int32_t headPos, int32_t intervalUs) {
     std::vector<TimeTick> ticks;
-    if (headPos <= 0) return ticks;
+    if (headPos <= 0 || ts.n <= 0) return ticks;
     auto label = [&](int64_t distance, bool negative) {
         const double ms = static_cast<double>(distance) * intervalUs / 1000.0;
         return negative ? QString::asprintf("-%.3f", ms) : QString::asprintf("%.3f", ms);
     };
-    for (int64_t j = headPos; j < ts.n; ++j) {
-        const int64_t d = j - headPos;
-        if (d % 40 != 0) continue;
+    const auto add = [&](int64_t j, int64_t d, bool negative) {
         const bool major = d % 200 == 0;
-        ticks.push_back({ts.X(j), major, major ? label(d, false) : QString()});
-    }
-    for (int64_t j = static_cast<int64_t>(headPos) - 1; j >= 1; --j) {
-        const int64_t d = headPos - j;
-        if (d % 40 != 0) continue;
-        const bool major = d % 200 == 0;
-        ticks.push_back({ts.X(j), major, major ? label(d, true) : QString()});
+        ticks.push_back({ts.X(j), major, major ? label(d, negative) : QString()});
+    };
+    // The loops run over what can be on screen (samples up to n / zoom), never
+    // over the distance to a stored head position.
+    for (int64_t j = headPos; j < ts.n; j += 40) add(j, j - headPos, false);
+    const double zoom = ts.zoom > 0.0f ? static_cast<double>(ts.zoom) : 1.0;
+    const auto visible = static_cast<int64_t>(std::ceil(ts.n / zoom)) + 1;
+    const int64_t last = std::min<int64_t>(static_cast<int64_t>(headPos) - 1, visible);
+    if (last >= 1) {
+        // The first tick left of the head that can be seen: distance a multiple of 40.
+        const int64_t skip = (static_cast<int64_t>(headPos) - last + 39) / 40 * 40;
+        for (int64_t j = headPos - skip; j >= 1; j -= 40) add(j, headPos - j, true);
     }
     return ticks;
 }
@@ -132,11 +141,11 @@ float PlotScaleY(int height, double lo, double hi) {
 }
 
 int PlotY(double value, double lo, float scaleY, int height) {
-    return height - TruncOr((value - lo) * static_cast<double>(scaleY), 0) - 20;
+    return height - DrawableCoordinate((value - lo) * static_cast<double>(scaleY)) - 20;
 }
 
 int PlotX(int index, float stepX, float zoom) {
-    return TruncOr(static_cast<double>(static_cast<float>(index) * stepX * zoom), 0);
+    return DrawableCoordinate(static_cast<double>(static_cast<float>(index) * stepX * zoom));
 }
 
 double TickKHz(int xm, float stepX, float zoom, float resolutionHz) {

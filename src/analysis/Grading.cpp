@@ -1,4 +1,4 @@
-#include "eval/Grading.h"
+#include "analysis/Grading.h"
 
 namespace ankora {
 

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <QString>
-#include <array>
 #include <cstdint>
+
+#include "record/ChannelAnalysis.h"
 
 namespace ankora {
 
-// The evaluation panel without its widgets: the chosen method, the results
-// stored per channel (what saving writes), and what the four result controls show.
+// The evaluation panel without its widgets: the chosen method and what the
+// four result controls show. The results it grades and stores per channel are
+// members of that channel's analysis (compactnessPct, the two grades and
+// panelAnchorLength), which is what saving writes.
 class EvaluationModel {
 public:
     enum Method : int32_t { kReflectedEnergy = 0, kLengthCalculation = 1, kCombined = 2 };
@@ -22,25 +25,21 @@ public:
 
     int32_t method = kReflectedEnergy;
     QString percentText;  // the percentage edit as last read
-    std::array<int32_t, 3> compactnessPct{-1, -1, -1};
-    std::array<int32_t, 3> qualityGrade{-1, -1, -1};
-    std::array<int32_t, 3> compactnessGrade{-1, -1, -1};
-    std::array<float, 3> anchorLength{};
     Shown shown;
 
-    // Grades a computed percentage for channel ch, shows it and stores it.
+    // Grades a computed percentage for a channel, shows it and stores it.
     // instrBoltLength is the bolt length entered on the instrument.
-    void ShowResult(int32_t percent, int ch, float totalLength, float anchoredLength,
+    void ShowResult(ChannelAnalysis& a, int32_t percent, float totalLength, float anchoredLength,
                     float instrBoltLength);
-    // Shows what is stored for ch, with the anchored length given.
-    void ShowStoredResult(int ch, float anchoredLength);
+    // Shows what is stored for a channel, with the anchored length given.
+    void ShowStoredResult(ChannelAnalysis& a, float anchoredLength);
     // Empties the controls; the stored values stay.
     void ClearResult();
 
-    // Handlers on the current channel.
-    void PercentEdited(int ch, const QString& text);  // the percentage edit lost the focus
-    void GradePicked(int ch, int32_t index);
-    void QualityPicked(int ch, int32_t index);
+    // Handlers on the current channel (null when there is none).
+    void PercentEdited(ChannelAnalysis* a, const QString& text);  // the edit lost the focus
+    void GradePicked(ChannelAnalysis* a, int32_t index);
+    void QualityPicked(ChannelAnalysis* a, int32_t index);
 
     // Results combo/edit enabled: only with the combined method.
     bool ResultsEditable() const { return method == kCombined; }

@@ -3,8 +3,8 @@
 #include <QString>
 #include <cstdint>
 
-#include "wave/ChannelState.h"
-#include "wave/PlotGeometry.h"
+#include "analysis/ChannelState.h"
+#include "analysis/PlotGeometry.h"
 
 namespace ankora {
 
@@ -63,8 +63,12 @@ RibbonValues PublishedValues(const ChannelState& c, const CFileData& rec);
 MarkerOutcome ApplyRibbonValues(ChannelState& c, const RibbonValues& v, bool fixedSpeed,
                                 bool fixedLength, int32_t intervalUs);
 
-// Energy-segment commands.
+// Energy-segment commands; the ends go on samples that exist.
 enum class SegmentCommand { Incident, Reflected, Clear };
-void ApplySegmentCommand(ChannelState& c, SegmentCommand cmd, const TimeScale& scale);
+void ApplySegmentCommand(ChannelState& c, SegmentCommand cmd, const TimeScale& scale,
+                         int32_t sampleCount);
+
+// A position bounded to the samples that exist, never below 1.
+int32_t ClampToSamples(int32_t position, int32_t sampleCount);
 
 }  // namespace ankora

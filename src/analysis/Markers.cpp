@@ -1,4 +1,4 @@
-#include "wave/Markers.h"
+#include "analysis/Markers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,8 +65,9 @@ void AutoPlace(ChannelState& c, const MarkerEnv& env) {
         static_cast<double>(c.anchorLength) * 2000000.0 / static_cast<double>(systemProduct) +
         std::trunc(fe);
     if (!std::isfinite(bottom)) return;
+    // A placed marker is never at 0 or below (that would read back as not placed).
     const auto inside = [&](double v) {
-        return v >= 0.0 && v < static_cast<double>(env.sampleCount);
+        return v >= 1.0 && v < static_cast<double>(env.sampleCount);
     };
     if (!inside(fe) || !inside(bottom)) return;
     c.freeEndPos = static_cast<int32_t>(fe);
@@ -82,9 +83,14 @@ void RemoveCursor(ChannelState& c) {
 
 }  // namespace
 
+int32_t ClampToSamples(int32_t position, int32_t sampleCount) {
+    return std::clamp(position, 1, std::max(1, sampleCount - 1));
+}
+
 MarkerOutcome PlaceMarker(ChannelState& c, MarkerKind kind, const MarkerEnv& env) {
     MarkerOutcome out;
-    const int32_t at = env.scale.SampleAt(c.cursorX);
+    // Markers go only on samples that exist.
+    const int32_t at = ClampToSamples(env.scale.SampleAt(c.cursorX), env.sampleCount);
     const int32_t cur = c.cursorPos;
     bool valid = false;
     switch (kind) {
@@ -125,7 +131,7 @@ MarkerOutcome PlaceMarker(ChannelState& c, MarkerKind kind, const MarkerEnv& env
             break;
     }
 
-    if (valid && c.cursorSet == 1) {
+    if (valid && c.cursorSet == 1 && env.sampleCount >= 2) {
         RemoveCursor(c);
         switch (kind) {
             case MarkerKind::Head:
@@ -211,12 +217,12 @@ void ClearMarkers(ChannelState& c, const CFileData& rec, bool timeDomain, int32_
         c.bodySpeed = rec.bodySpeed;
         c.systemSpeed = rec.analysisSaved == 1 ? rec.systemSpeed : rec.instrSystemSpeed;
     }
-    const int32_t setting = rec.filterHz[ch];
+    const int32_t setting = rec.channels[ch].filterHz;
     RebuildBuffers(c, rec, setting);
     c.filterHz = setting < 1 ? 0 : setting;
     c.ampFactor = 1.0f;
     c.zoom = 1.0f;
-    c.maxAmplitude = rec.maxAmplitude[ch];
+    c.maxAmplitude = rec.channels[ch].maxAmplitude;
 }
 
 RibbonValues PublishedValues(const ChannelState& c, const CFileData& rec) {
@@ -261,13 +267,14 @@ MarkerOutcome ApplyRibbonValues(ChannelState& c, const RibbonValues& v, bool fix
     return out;
 }
 
-void ApplySegmentCommand(ChannelState& c, SegmentCommand cmd, const TimeScale& scale) {
+void ApplySegmentCommand(ChannelState& c, SegmentCommand cmd, const TimeScale& scale,
+                         int32_t sampleCount) {
     switch (cmd) {
         case SegmentCommand::Incident:
-            c.incidentEnd = scale.SampleAt(c.cursorX);
+            c.incidentEnd = ClampToSamples(scale.SampleAt(c.cursorX), sampleCount);
             break;
         case SegmentCommand::Reflected:
-            c.reflectedEnd = scale.SampleAt(c.cursorX);
+            c.reflectedEnd = ClampToSamples(scale.SampleAt(c.cursorX), sampleCount);
             break;
         case SegmentCommand::Clear:
             c.incidentEnd = 0;

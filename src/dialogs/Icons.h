@@ -2,10 +2,12 @@
 
 #include <QIcon>
 
+#include "session/Commands.h"
+
 namespace ankora {
 
 // Small drawn icons for the ribbon's large buttons and the file tree.
-QIcon CommandIcon(int id);
+QIcon GlyphIcon(Glyph glyph);
 QIcon FileIcon(bool selected);
 QIcon FolderIcon();
 QIcon AppIcon();

@@ -1,11 +1,9 @@
-#include "app/Icons.h"
+#include "dialogs/Icons.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <cmath>
-
-#include "app/CommandIds.h"
 
 namespace ankora {
 
@@ -51,19 +49,19 @@ void Bars(QPainter& p, QColor colour) {
 
 }  // namespace
 
-QIcon CommandIcon(int id) {
+QIcon GlyphIcon(Glyph glyph) {
     QPixmap pm = Canvas();
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF area(3, 6, 26, 20);
-    switch (id) {
-        case ID_FILE_OPEN:
+    switch (glyph) {
+        case Glyph::Open:
             p.setBrush(QColor(240, 200, 90));
             p.setPen(QColor(150, 110, 30));
             p.drawRect(4, 10, 24, 16);
             p.drawRect(4, 7, 10, 4);
             break;
-        case ID_FILE_SAVE:
+        case Glyph::Save:
             p.setBrush(QColor(60, 90, 170));
             p.setPen(Qt::NoPen);
             p.drawRoundedRect(5, 5, 22, 22, 2, 2);
@@ -72,25 +70,25 @@ QIcon CommandIcon(int id) {
             p.setBrush(QColor(200, 200, 200));
             p.drawRect(9, 18, 14, 9);
             break;
-        case ID_FILE_PRINT:
-        case ID_FILE_PRINT_PREVIEW:
-        case ID_FILE_PRINT_SETUP:
+        case Glyph::Print:
+        case Glyph::Preview:
+        case Glyph::PrintSetup:
             p.setPen(QColor(80, 80, 80));
             p.setBrush(Qt::white);
             p.drawRect(9, 4, 14, 10);
             p.setBrush(QColor(150, 150, 150));
             p.drawRoundedRect(4, 13, 24, 11, 2, 2);
-            if (id == ID_FILE_PRINT_PREVIEW) {
+            if (glyph == Glyph::Preview) {
                 p.setBrush(Qt::NoBrush);
                 p.setPen(QPen(QColor(20, 60, 160), 2));
                 p.drawEllipse(QPointF(22, 22), 5, 5);
                 p.drawLine(25, 25, 29, 29);
-            } else if (id == ID_FILE_PRINT_SETUP) {
+            } else if (glyph == Glyph::PrintSetup) {
                 p.setBrush(QColor(240, 200, 90));
                 p.drawEllipse(QPointF(23, 24), 5, 5);
             }
             break;
-        case ID_FILE_WORD_DATA:
+        case Glyph::Word:
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(40, 90, 180));
             p.drawRoundedRect(5, 4, 22, 24, 2, 2);
@@ -98,24 +96,32 @@ QIcon CommandIcon(int id) {
             p.setFont(QFont(QStringLiteral("Sans"), 13, QFont::Bold));
             p.drawText(QRect(5, 4, 22, 24), Qt::AlignCenter, QStringLiteral("W"));
             break;
-        case ID_MENU_DRAW:
+        case Glyph::Pdf:
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(200, 40, 40));
+            p.drawRoundedRect(5, 4, 22, 24, 2, 2);
+            p.setPen(Qt::white);
+            p.setFont(QFont(QStringLiteral("Sans"), 8, QFont::Bold));
+            p.drawText(QRect(5, 4, 22, 24), Qt::AlignCenter, QStringLiteral("PDF"));
+            break;
+        case Glyph::TimeDomain:
             Wave(p, area, 5, false, false);
             break;
-        case ID_MENU_LIST:
+        case Glyph::Spectrum:
             Bars(p, QColor(128, 128, 255));
             break;
-        case ID_MENU_XIANGWEI:
+        case Glyph::Phase:
             p.setPen(QPen(QColor(128, 128, 255), 2));
             for (int i = 0; i < 3; ++i) p.drawLine(4 + 9 * i, 26, 12 + 9 * i, 6);
             break;
-        case ID_MENU_ENERAY:
+        case Glyph::Energy:
             Bars(p, QColor(220, 120, 40));
             break;
-        case ID_MENU_COMPRESS:
-        case ID_MENU_EXPAND: {
+        case Glyph::Compress:
+        case Glyph::Expand: {
             p.setPen(QPen(QColor(20, 60, 160), 2));
             p.drawLine(4, 16, 28, 16);
-            const bool in = id == ID_MENU_COMPRESS;
+            const bool in = glyph == Glyph::Compress;
             const int tipL = in ? 14 : 4, tipR = in ? 18 : 28;
             const int d = in ? -5 : 5;
             p.drawLine(tipL, 16, tipL + d, 11);
@@ -124,13 +130,13 @@ QIcon CommandIcon(int id) {
             p.drawLine(tipR, 16, tipR - d, 21);
             break;
         }
-        case ID_MENU_FILLTOP:
+        case Glyph::FillUpper:
             Wave(p, area, 4, true, false);
             break;
-        case ID_MENU_FILLDOWN:
+        case Glyph::FillLower:
             Wave(p, area, 4, false, true);
             break;
-        case ID_APP_ABOUT:
+        case Glyph::About:
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(40, 110, 200));
             p.drawEllipse(4, 4, 24, 24);
@@ -138,14 +144,14 @@ QIcon CommandIcon(int id) {
             p.setFont(QFont(QStringLiteral("Serif"), 15, QFont::Bold));
             p.drawText(QRect(4, 4, 24, 24), Qt::AlignCenter, QStringLiteral("i"));
             break;
-        case ID_CONTACT:
+        case Glyph::Contact:
             p.setPen(QColor(90, 90, 90));
             p.setBrush(QColor(250, 250, 230));
             p.drawRect(4, 8, 24, 17);
             p.drawLine(4, 8, 16, 18);
             p.drawLine(28, 8, 16, 18);
             break;
-        default:
+        case Glyph::None:
             break;
     }
     return QIcon(pm);

@@ -42,6 +42,8 @@ enum CommandId : int {
     ID_SEGMENT_INCIDENT = 32830,
     ID_SEGMENT_REFLECTED = 32832,
     ID_SEGMENT_CLEAR = 32835,
+    // Beyond the instrument software's numbers: exporting the report as a PDF file.
+    ID_FILE_EXPORT_PDF = 33001,
 };
 
 }  // namespace ankora

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "analysis/ChannelState.h"
+#include "record/FileData.h"
+
+namespace ankora {
+
+// Which anchored length a view gets when a file is opened.
+enum class AnchorRule { PanelAnchorLength, TotalMinusExposed };
+
+// Hands channel ch of a freshly read record to its state: conditions the
+// channel into the record's filtered samples, fills the buffers (spectrum and
+// energy included) and copies the saved analysis. The container's defect
+// counters for the channel are set from the record.
+void LoadChannel(ChannelState& c, CFileData& rec, int ch, AnchorRule rule,
+                 int32_t& defectStartCount, int32_t& defectEndCount);
+
+// The record saving writes: the given record with the analysis of the three
+// states in place of its own (markers that are not placed as 0, defect
+// positions below 1 as 0), the selected channel as the current one and the
+// speeds of its state.
+CFileData CollectRecord(const CFileData& current, const std::array<ChannelState, 3>& states,
+                        int selectedChannel);
+
+// Recomputes what the plots draw from the channel's work samples: spectrum,
+// phase, energy, and the integrated trace when it is shown.
+void RefreshDerivedBuffers(ChannelState& c, const CFileData& rec);
+
+}  // namespace ankora

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "analysis/ChannelLoad.h"
+#include "analysis/ChannelState.h"
+#include "analysis/EvaluationModel.h"
+#include "analysis/Markers.h"
+#include "record/AnalysisWriter.h"
+#include "record/TestFile.h"
+#include "session/FrameState.h"
+
+namespace ankora {
+
+// What a command did, for the window to show: a warning, new texts for the
+// ribbon's boxes, a panel to redraw, views to repaint.
+struct Outcome {
+    QString warning;                                    // shown in a box titled "错误"
+    std::optional<std::pair<int32_t, int32_t>> speeds;  // body, system
+    std::optional<std::pair<float, float>> lengths;     // exposed, anchored
+    bool panel = false;                                 // the panel shows something new
+    uint8_t repaint = 0;                                // one bit per channel view
+    bool layout = false;  // the container arranges its views and repaints them all
+
+    void Repaint(int ch) { repaint |= static_cast<uint8_t>(1u << ch); }
+    bool Repaints(int ch) const { return layout || (repaint >> ch & 1u) != 0; }
+};
+
+// The analysis session behind the window: the test file shown, the three
+// channels being analysed, the selection, the plot mode, zoom and fills, and
+// the evaluation panel's state. The window turns events into these commands
+// and paints what the session holds; painting never changes it.
+class Session {
+public:
+    Session();
+    ~Session();
+
+    // --- what is shown
+    const TestFile& Current() const { return *current_; }
+    TestFile& Current() { return *current_; }
+    const QString& CurrentPath() const { return currentPath_; }
+    const QString& CurrentFolder() const { return currentFolder_; }
+    const ChannelState& Channel(int ch) const { return channels_[static_cast<size_t>(ch)]; }
+    ChannelState& Channel(int ch) { return channels_[static_cast<size_t>(ch)]; }
+    const std::array<ChannelState, 3>& Channels() const { return channels_; }
+    int SelectedChannel() const { return selectedChannel_; }
+    int MaximisedChannel() const { return maximisedChannel_; }
+    const FrameState& Frame() const { return frame_; }
+    FrameState& Frame() { return frame_; }
+    bool SpectralMode() const { return frame_.SpectralMode(); }
+    const EvaluationModel& Panel() const { return panel_; }
+    int32_t Method() const { return panel_.method; }
+    int32_t& DefectStartCount(int ch) { return defectStartCount_[static_cast<size_t>(ch)]; }
+    int32_t& DefectEndCount(int ch) { return defectEndCount_[static_cast<size_t>(ch)]; }
+
+    // The client size of a channel's view, which the pixel commands need.
+    void SetViewSize(int ch, QSize size);
+    QSize ViewSize(int ch) const { return sizes_[static_cast<size_t>(ch)]; }
+    TimeScale Scale(int ch) const;
+
+    // --- opening
+    struct OpenResult {
+        bool ok = false;
+        QString message;  // why it could not be read
+        Outcome outcome;
+    };
+    OpenResult Open(const QString& path, const QString& folder, AnchorRule rule);
+    void RenameCurrent(const QString& from, const QString& to);
+
+    // --- a channel view's mouse and keys (x in the view's pixels)
+    Outcome Press(int ch);
+    Outcome Release(int ch, int x);
+    Outcome Drag(int ch, int x);
+    Outcome Arrow(int ch, int direction);  // -1 left, +1 right
+    Outcome Amplitude(int ch, bool up);
+    Outcome ToggleIntegrate(int ch);
+    Outcome ToggleMaximise(int ch);
+
+    // --- the context menu and the dialogs of a channel view
+    Outcome PlaceMarker(int ch, MarkerKind kind, const RibbonValues& typed);
+    Outcome Segment(int ch, SegmentCommand command);
+    Outcome ClearMarkers(int ch);
+    Outcome SetFilter(int ch, int32_t filterHz);
+    Outcome SetAmplitude(int ch, int32_t maxAmplitude);
+    void SetSystemSpeed(int32_t speed);
+
+    // --- frame commands: plot modes, zoom, fills, the ribbon's check boxes
+    Outcome FrameCommand(int id);
+    // Typed ribbon values take effect on the selected channel.
+    Outcome ApplyRibbon(const RibbonValues& typed);
+
+    // --- the evaluation panel's handlers
+    void SetMethod(int32_t method, const QString& percentText);
+    void PercentEdited(const QString& text);
+    void GradePicked(int32_t index);
+    void QualityPicked(int32_t index);
+
+    // --- saving
+    CFileData CollectRecord() const;
+    SaveStatus SaveAs(const QString& target) const;
+
+private:
+    Outcome RefreshEvaluation(int ch);
+    Outcome PanelClear();
+    void PlaceCursorAt(int ch, int32_t cursorX);
+    int ClampToView(int ch, int x) const;
+    bool Valid(int ch) const { return ch >= 0 && ch < 3; }
+
+    std::unique_ptr<TestFile> current_;
+    QString currentPath_;
+    QString currentFolder_;
+    std::array<ChannelState, 3> channels_;
+    std::array<QSize, 3> sizes_{};
+    int selectedChannel_ = 0;
+    int maximisedChannel_ = -1;
+    FrameState frame_;
+    EvaluationModel panel_;
+    std::array<int32_t, 3> defectStartCount_{};
+    std::array<int32_t, 3> defectEndCount_{};
+};
+
+}  // namespace ankora

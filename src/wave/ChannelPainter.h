@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QFont>
+#include <QImage>
+
+#include "wave/WavePainter.h"
+
+namespace ankora {
+
+class Session;
+
+// Paints channel ch of a session as its view shows it: the plot of the current
+// mode into base, then base with the overlay lines (markers, cursor, energy
+// segments) into composed. Both images have the view's size. The window's
+// views, `ankora-cli render` and the tests all paint through here; it reads the
+// session and changes nothing in it.
+void PaintChannel(const Session& session, int ch, QImage& base, QImage& composed, const QFont& font,
+                  TraceBuffers& buffers);
+
+}  // namespace ankora
