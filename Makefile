@@ -4,7 +4,7 @@ DEBUG_DIR := build/debug
 RELEASE_DIR := build/release
 FUZZ_DIR := build/fuzz
 
-.PHONY: setup test release run bench fuzz samples clean
+.PHONY: setup test release run bench fuzz fuzz-build fuzz-paint samples clean check-office
 
 setup:
 	./scripts/setup.sh
@@ -29,16 +29,28 @@ bench: release
 	$(RELEASE_DIR)/bench/ankora_bench
 	$(RELEASE_DIR)/bench/ankora_view_bench
 
-# Coverage-guided fuzzing of the .mg reader (needs clang); FUZZ_SECONDS to change the run time.
+# Coverage-guided fuzzing (needs clang); FUZZ_SECONDS to change the run time.
+# fuzz: the .mg reader; fuzz-paint: opening a file and painting every plot mode.
 FUZZ_SECONDS ?= 60
-fuzz: setup
+fuzz-build: setup
 	CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DANKORA_FUZZ=ON -DANKORA_TESTS=OFF
-	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_testfile_read
-	mkdir -p $(FUZZ_DIR)/corpus && cp -n samples/*.mg $(FUZZ_DIR)/corpus/ 2>/dev/null || true
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_testfile_read fuzz_paint
+	mkdir -p $(FUZZ_DIR)/corpus $(FUZZ_DIR)/corpus-paint
+	cp -n samples/*.mg $(FUZZ_DIR)/corpus/ 2>/dev/null || true
+	cp -n samples/*.mg $(FUZZ_DIR)/corpus-paint/ 2>/dev/null || true
+
+fuzz: fuzz-build
 	$(FUZZ_DIR)/tests/fuzz/fuzz_testfile_read -max_total_time=$(FUZZ_SECONDS) -max_len=20000 $(FUZZ_DIR)/corpus
+
+fuzz-paint: fuzz-build
+	$(FUZZ_DIR)/tests/fuzz/fuzz_paint -max_total_time=$(FUZZ_SECONDS) -max_len=20000 $(FUZZ_DIR)/corpus-paint
 
 samples: release
 	./scripts/make-samples.sh $(RELEASE_DIR)/tools/mgsynth
+
+# Opens sample reports of libWordLibrary in LibreOffice and python-docx (not part of make test).
+check-office:
+	./scripts/setup-office.sh && ./scripts/check-office.sh
 
 clean:
 	rm -rf build

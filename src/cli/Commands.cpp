@@ -6,6 +6,7 @@
 
 #include "analysis/ChannelLoad.h"
 #include "analysis/Evaluation.h"
+#include "cli/CliSupport.h"
 #include "cli/JsonWriter.h"
 #include "dsp/Compactness.h"
 #include "dsp/Filter.h"
@@ -15,33 +16,9 @@
 
 namespace ankora::cli {
 
+int RunRender(const QStringList& args, Output& io);
+
 namespace {
-
-const char* const kUsageText =
-    "usage: ankora-cli info [--samples] FILE...\n"
-    "       ankora-cli spectrum FILE [--channel C]\n"
-    "       ankora-cli evaluate FILE [--channel C]\n";
-
-// Channel samples conditioned as the GUI does when it opens a file.
-void Condition(CFileData& d) {
-    for (int ch = 0; ch < kChannels; ++ch) {
-        ConditionSamples(d.rawSamples[ch].data(), d.filteredSamples[ch].data(),
-                         d.Channel(ch).filterHz, d.sampleCount, d.sampleIntervalUs);
-    }
-}
-
-// Reads path into a fresh record; on failure writes the error line.
-std::unique_ptr<TestFile> Load(const QString& path, Output& io) {
-    auto file = std::make_unique<TestFile>();
-    const TestFile::ReadResult r = file->Read(path);
-    if (!r) {
-        io.out += JsonObject().Str("path", path).Str("error", r.message).Line();
-        io.err += (path + QStringLiteral(": ") + r.message + QLatin1Char('\n')).toUtf8();
-        return nullptr;
-    }
-    Condition(file->data);
-    return file;
-}
 
 QByteArray DefectJson(const PerChannel<std::array<int32_t, kDefectSlots>>& table) {
     return JsonArray(table, [](const std::array<int32_t, kDefectSlots>& row) {
@@ -109,7 +86,7 @@ QByteArray InfoLine(const TestFile& file, const QString& path, bool withSamples)
 int RunInfo(QStringList args, Output& io) {
     const bool withSamples = args.removeAll(QStringLiteral("--samples")) > 0;
     if (args.isEmpty()) {
-        io.err += kUsageText;
+        io.Err(UsageText());
         return kUsage;
     }
     int code = kOk;
@@ -119,108 +96,124 @@ int RunInfo(QStringList args, Output& io) {
             code = kUnreadable;
             continue;
         }
-        io.out += InfoLine(*file, path, withSamples);
+        io.Out(InfoLine(*file, path, withSamples));
     }
     return code;
 }
 
-// FILE [--channel C]; the default channel is the file's current one.
-bool ParseFileAndChannel(const QStringList& args, QString& path, int& channel, bool& channelGiven) {
-    channelGiven = false;
-    for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QStringLiteral("--channel")) {
-            if (i + 1 >= args.size()) return false;
-            bool ok = false;
-            channel = args[++i].toInt(&ok);
-            if (!ok || channel < 0 || channel >= kChannels) return false;
-            channelGiven = true;
-        } else if (path.isEmpty() && !args[i].startsWith(QStringLiteral("--"))) {
-            path = args[i];
-        } else {
-            return false;
-        }
+// [--channel C] FILE...: the channel, -1 for each file's current one.
+bool ParseChannelFiles(QStringList args, int& channel, QStringList& files) {
+    channel = -1;
+    QString value;
+    bool given = false;
+    if (!TakeOption(args, QStringLiteral("--channel"), value, given)) return false;
+    if (given) {
+        bool ok = false;
+        channel = value.toInt(&ok);
+        if (!ok || channel < 0 || channel >= kChannels) return false;
     }
-    return !path.isEmpty();
+    for (const QString& a : args) {
+        if (a.startsWith(QStringLiteral("--"))) return false;
+    }
+    files = args;
+    return !files.isEmpty();
 }
 
-// FILE [--channel C] read and conditioned; the channel defaults to the file's
-// current one. Null (with code set) on wrong usage or an unreadable file.
-std::unique_ptr<TestFile> LoadChannelArgs(const QStringList& args, Output& io, int& channel,
-                                          int& code) {
-    QString path;
-    bool given = false;
-    if (!ParseFileAndChannel(args, path, channel, given)) {
-        io.err += kUsageText;
-        code = kUsage;
-        return nullptr;
+// Runs body for each readable file with its channel; unreadable files give
+// their error line and exit code 2, the others are still done.
+template <typename Body>
+int ForEachChannelFile(const QStringList& args, Output& io, Body body) {
+    int channel = -1;
+    QStringList files;
+    if (!ParseChannelFiles(args, channel, files)) {
+        io.Err(UsageText());
+        return kUsage;
     }
-    auto file = Load(path, io);
-    if (!file) {
-        code = kUnreadable;
-        return nullptr;
+    int code = kOk;
+    for (const QString& path : files) {
+        auto file = Load(path, io);
+        if (!file) {
+            code = kUnreadable;
+            continue;
+        }
+        body(path, *file, channel >= 0 ? channel : BoundedChannel(file->data.currentChannel));
     }
-    if (!given) channel = BoundedChannel(file->data.currentChannel);
-    return file;
+    return code;
 }
 
 int RunSpectrum(const QStringList& args, Output& io) {
-    int channel = 0;
-    int code = kOk;
-    auto file = LoadChannelArgs(args, io, channel, code);
-    if (!file) return code;
-    const CFileData& d = file->data;
-
-    std::vector<int16_t> buffer(kMaxSamples, 0);
-    std::copy_n(d.filteredSamples[channel].begin(), kMaxSamples, buffer.begin());
-    std::vector<int32_t> phase(kMaxSamples, 0);
-    SpectrumResult result;
-    CalcSpectrum(buffer, phase, static_cast<float>(d.sampleIntervalUs), result, d.sampleCount);
-    const int n = SpectrumSize(d.sampleCount);
-    const int shown = d.sampleCount > 0 ? std::max(n, d.sampleCount) : 0;
-    io.out +=
-        JsonObject()
-            .Int("N", d.sampleCount > 0 ? n : 0)
-            .Float("peakHz", result.peakHz)
-            .Float("resolutionHz", result.resolutionHz)
-            .Ints16("display", std::span<const int16_t>(buffer.data(), static_cast<size_t>(shown)))
-            .Ints("phase", std::span<const int32_t>(phase.data(),
-                                                    d.sampleCount > 0 ? static_cast<size_t>(n) : 0))
-            .Line();
-    return kOk;
+    return ForEachChannelFile(args, io, [&](const QString& path, TestFile& file, int channel) {
+        const CFileData& d = file.data;
+        std::vector<int16_t> buffer(kMaxSamples, 0);
+        std::copy_n(d.filteredSamples[channel].begin(), kMaxSamples, buffer.begin());
+        std::vector<int32_t> phase(kMaxSamples, 0);
+        SpectrumResult result;
+        CalcSpectrum(buffer, phase, static_cast<float>(d.sampleIntervalUs), result, d.sampleCount);
+        const int n = SpectrumSize(d.sampleCount);
+        const int shown = d.sampleCount > 0 ? std::max(n, d.sampleCount) : 0;
+        io.Out(JsonObject()
+                   .Str("path", path)
+                   .Int("channel", channel)
+                   .Int("N", d.sampleCount > 0 ? n : 0)
+                   .Float("peakHz", result.peakHz)
+                   .Float("resolutionHz", result.resolutionHz)
+                   .Ints16("display",
+                           std::span<const int16_t>(buffer.data(), static_cast<size_t>(shown)))
+                   .Ints("phase", std::span<const int32_t>(
+                                      phase.data(), d.sampleCount > 0 ? static_cast<size_t>(n) : 0))
+                   .Line());
+    });
 }
 
 // The compactness as the evaluation panel computes it, by each method, from the
 // saved analysis of the channel (null where the panel shows no result).
 int RunEvaluate(const QStringList& args, Output& io) {
-    int channel = 0;
-    int code = kOk;
-    auto file = LoadChannelArgs(args, io, channel, code);
-    if (!file) return code;
-    CFileData& d = file->data;
     auto state = std::make_unique<ChannelState>();
-    state->channel = channel;
-    int32_t starts = 0, ends = 0;
-    LoadChannel(*state, d, channel, AnchorRule::TotalMinusExposed, starts, ends);
-    const auto method = [&](int32_t m) -> QByteArray {
-        ChannelState c = *state;
-        const EvaluationAction a = ComputeEvaluation(c, m, d);
-        return a.kind == EvaluationAction::Show ? QByteArray::number(a.percent)
-                                                : QByteArrayLiteral("null");
-    };
-    io.out += JsonObject()
-                  .Int("channel", channel)
-                  .Raw("window", method(0))
-                  .Raw("length", method(1))
-                  .Raw("segments", method(2))
-                  .Line();
-    return kOk;
+    auto work = std::make_unique<ChannelState>();
+    return ForEachChannelFile(args, io, [&](const QString& path, TestFile& file, int channel) {
+        CFileData& d = file.data;
+        state->channel = channel;
+        int32_t starts = 0, ends = 0;
+        LoadChannel(*state, d, channel, AnchorRule::TotalMinusExposed, starts, ends);
+        const auto method = [&](int32_t m) -> QByteArray {
+            *work = *state;
+            const EvaluationAction a = ComputeEvaluation(*work, m, d);
+            return a.kind == EvaluationAction::Show ? QByteArray::number(a.percent)
+                                                    : QByteArrayLiteral("null");
+        };
+        io.Out(JsonObject()
+                   .Str("path", path)
+                   .Int("channel", channel)
+                   .Raw("window", method(0))
+                   .Raw("length", method(1))
+                   .Raw("segments", method(2))
+                   .Line());
+    });
 }
 
 }  // namespace
 
+void Output::Out(const QByteArray& bytes) {
+    if (!outStream) {
+        out += bytes;
+        return;
+    }
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), outStream);
+    std::fflush(outStream);
+}
+
+void Output::Err(const QByteArray& bytes) {
+    if (!errStream) {
+        err += bytes;
+        return;
+    }
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), errStream);
+    std::fflush(errStream);
+}
+
 int Run(const QStringList& args, Output& io) {
     if (args.isEmpty()) {
-        io.err += kUsageText;
+        io.Err(UsageText());
         return kUsage;
     }
     const QString command = args.first();
@@ -228,7 +221,8 @@ int Run(const QStringList& args, Output& io) {
     if (command == QStringLiteral("info")) return RunInfo(rest, io);
     if (command == QStringLiteral("spectrum")) return RunSpectrum(rest, io);
     if (command == QStringLiteral("evaluate")) return RunEvaluate(rest, io);
-    io.err += kUsageText;
+    if (command == QStringLiteral("render")) return RunRender(rest, io);
+    io.Err(UsageText());
     return kUsage;
 }
 

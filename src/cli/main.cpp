@@ -1,15 +1,16 @@
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <cstdio>
 
 #include "cli/Commands.h"
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QStringList args = QCoreApplication::arguments();
+    // The command line draws pictures and reports but never shows a window.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QStringList args = QGuiApplication::arguments();
     args.removeFirst();
     ankora::cli::Output io;
-    const int code = ankora::cli::Run(args, io);
-    std::fwrite(io.out.constData(), 1, static_cast<size_t>(io.out.size()), stdout);
-    std::fwrite(io.err.constData(), 1, static_cast<size_t>(io.err.size()), stderr);
-    return code;
+    io.outStream = stdout;
+    io.errStream = stderr;
+    return ankora::cli::Run(args, io);
 }

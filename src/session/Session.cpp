@@ -31,8 +31,17 @@ TimeScale Session::Scale(int ch) const {
 // ----- opening
 
 Session::OpenResult Session::Open(const QString& path, const QString& folder, AnchorRule rule) {
+    return Loaded(current_->Read(path), path, folder, rule);
+}
+
+Session::OpenResult Session::Open(QIODevice& device, int64_t size, const QString& path,
+                                  const QString& folder, AnchorRule rule) {
+    return Loaded(current_->ReadDevice(device, size), path, folder, rule);
+}
+
+Session::OpenResult Session::Loaded(const TestFile::ReadResult& r, const QString& path,
+                                    const QString& folder, AnchorRule rule) {
     OpenResult result;
-    const TestFile::ReadResult r = current_->Read(path);
     if (!r) {
         result.message = r.message;
         return result;

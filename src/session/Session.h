@@ -71,6 +71,9 @@ public:
         Outcome outcome;
     };
     OpenResult Open(const QString& path, const QString& folder, AnchorRule rule);
+    // The same from bytes already open (size more than 0), for the fuzzers.
+    OpenResult Open(QIODevice& device, int64_t size, const QString& path, const QString& folder,
+                    AnchorRule rule);
     void RenameCurrent(const QString& from, const QString& to);
 
     // --- a channel view's mouse and keys (x in the view's pixels)
@@ -106,6 +109,8 @@ public:
     SaveStatus SaveAs(const QString& target) const;
 
 private:
+    OpenResult Loaded(const TestFile::ReadResult& read, const QString& path, const QString& folder,
+                      AnchorRule rule);
     Outcome RefreshEvaluation(int ch);
     Outcome PanelClear();
     void PlaceCursorAt(int ch, int32_t cursorX);

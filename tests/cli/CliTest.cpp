@@ -128,6 +128,24 @@ TEST_F(CliTest, SpectrumAndEvaluateUseTheConditionedChannel) {
                                         f.data.Channel(1).reflectedEnd));
 }
 
+TEST_F(CliTest, SpectrumAndEvaluateTakeManyFilesAndGoOnPastAnUnreadableOne) {
+    synth::SynthOptions o;
+    o.withAnalysis = true;
+    const QString a = Synth(QStringLiteral("a.mg"), o);
+    const QString b = Synth(QStringLiteral("b.mg"), o);
+    const QString missing = dir.filePath(QStringLiteral("missing.mg"));
+    for (const char* command : {"spectrum", "evaluate"}) {
+        io = {};
+        EXPECT_EQ(Run({QString::fromLatin1(command), a, missing, b}), cli::kUnreadable);
+        const auto lines = Lines();
+        ASSERT_EQ(lines.size(), 3u) << command;
+        EXPECT_EQ(lines[0][QStringLiteral("path")].toString(), a);
+        EXPECT_TRUE(lines[1].contains(QStringLiteral("error")));
+        EXPECT_EQ(lines[2][QStringLiteral("path")].toString(), b);
+        EXPECT_EQ(lines[2][QStringLiteral("channel")].toInt(), 0);
+    }
+}
+
 TEST_F(CliTest, WrongUsageExitsWithOne) {
     const QStringList bad[] = {
         {},

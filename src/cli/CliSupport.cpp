@@ -1,0 +1,51 @@
+#include "cli/CliSupport.h"
+
+#include "cli/JsonWriter.h"
+#include "dsp/Filter.h"
+
+namespace ankora::cli {
+
+QByteArray UsageText() {
+    return "usage: ankora-cli info [--samples] FILE...\n"
+           "       ankora-cli spectrum [--channel C] FILE...\n"
+           "       ankora-cli evaluate [--channel C] FILE...\n"
+           "       ankora-cli render FILE [--mode time|spectrum|phase|energy] [--size WxH] "
+           "--png OUT\n";
+}
+
+void ErrorLine(Output& io, const QString& path, const QString& message) {
+    io.Out(JsonObject().Str("path", path).Str("error", message).Line());
+    io.Err((path + QStringLiteral(": ") + message + QLatin1Char('\n')).toUtf8());
+}
+
+std::unique_ptr<TestFile> Load(const QString& path, Output& io) {
+    auto file = std::make_unique<TestFile>();
+    const TestFile::ReadResult r = file->Read(path);
+    if (!r) {
+        ErrorLine(io, path, r.message);
+        return nullptr;
+    }
+    CFileData& d = file->data;
+    for (int ch = 0; ch < kChannels; ++ch) {
+        ConditionSamples(d.rawSamples[ch].data(), d.filteredSamples[ch].data(),
+                         d.Channel(ch).filterHz, d.sampleCount, d.sampleIntervalUs);
+    }
+    return file;
+}
+
+bool TakeOption(QStringList& args, const QString& name, QString& value, bool& given) {
+    given = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i] != name) continue;
+        if (i + 1 >= args.size()) return false;
+        value = args[i + 1];
+        given = true;
+        args.remove(i, 2);
+        return true;
+    }
+    return true;
+}
+
+bool TakeFlag(QStringList& args, const QString& name) { return args.removeAll(name) > 0; }
+
+}  // namespace ankora::cli

@@ -1,0 +1,83 @@
+// ankora-cli render: the three channel views of a file as the window shows
+// them, drawn by the window's own painter, written as a PNG picture.
+#include <QBuffer>
+#include <QFile>
+#include <QImageWriter>
+
+#include "cli/CliSupport.h"
+#include "cli/JsonWriter.h"
+#include "record/SafeWrite.h"
+#include "session/Session.h"
+#include "wave/ContainerPicture.h"
+
+namespace ankora::cli {
+
+namespace {
+
+bool ParseMode(const QString& text, int& mode) {
+    static const std::pair<const char*, int> modes[] = {{"time", ID_MENU_DRAW},
+                                                        {"spectrum", ID_MENU_LIST},
+                                                        {"phase", ID_MENU_XIANGWEI},
+                                                        {"energy", ID_MENU_ENERAY}};
+    for (const auto& [name, id] : modes) {
+        if (text == QLatin1String(name)) {
+            mode = id;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ParseSize(const QString& text, QSize& size) {
+    const QStringList parts = text.split(QLatin1Char('x'));
+    if (parts.size() != 2) return false;
+    bool okW = false, okH = false;
+    const int w = parts[0].toInt(&okW), h = parts[1].toInt(&okH);
+    // Large enough for three views, small enough to stay a picture.
+    if (!okW || !okH || w < 64 || h < 96 || w > 8192 || h > 8192) return false;
+    size = QSize(w, h);
+    return true;
+}
+
+}  // namespace
+
+int RunRender(const QStringList& given, Output& io) {
+    QStringList args = given;
+    QString modeText = QStringLiteral("time"), sizeText = QStringLiteral("1600x900"), png;
+    bool hasMode = false, hasSize = false, hasPng = false;
+    int mode = ID_MENU_DRAW;
+    QSize size;
+    if (!TakeOption(args, QStringLiteral("--mode"), modeText, hasMode) ||
+        !TakeOption(args, QStringLiteral("--size"), sizeText, hasSize) ||
+        !TakeOption(args, QStringLiteral("--png"), png, hasPng) || !hasPng || png.isEmpty() ||
+        args.size() != 1 || args[0].startsWith(QStringLiteral("--")) ||
+        !ParseMode(modeText, mode) || !ParseSize(sizeText, size)) {
+        io.Err(UsageText());
+        return kUsage;
+    }
+    const QString path = args[0];
+    Session session;
+    const Session::OpenResult opened = session.Open(path, QString(), AnchorRule::TotalMinusExposed);
+    if (!opened.ok) {
+        ErrorLine(io, path, opened.message);
+        return kUnreadable;
+    }
+    session.FrameCommand(mode);
+    const QImage picture = ContainerPicture(session, size);
+
+    AtomicFile out(png);
+    bool written = out.Open();
+    if (written) {
+        QImageWriter writer(out.Device(), "png");
+        written = writer.write(picture) && out.Commit();
+    }
+    if (!written) {
+        out.Cancel();
+        ErrorLine(io, png, QStringLiteral("无法创建文件"));
+        return kUnreadable;
+    }
+    io.Out(JsonObject().Str("path", path).Str("png", png).Line());
+    return kOk;
+}
+
+}  // namespace ankora::cli
