@@ -23,6 +23,7 @@
 #include "dialogs/Icons.h"
 #include "dialogs/Prompter.h"
 #include "eval/InfoView.h"
+#include "report/PrintSetDlg.h"
 #include "session/Commands.h"
 #include "wave/DrawView.h"
 #include "wave/MyView.h"
@@ -134,7 +135,8 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 // ----- commands
 
 void CMainFrame::UpdateCommandUi() {
-    const CommandContext context{session_->Frame(), session_->Method(), false};
+    const CommandContext context{session_->Frame(), session_->Method(),
+                                 report_.printListReady == 1};
     for (const CommandInfo& c : AllCommands()) {
         if (!ribbon_->ActionsFor(c.id).isEmpty())
             ribbon_->SetEnabled(c.id, CommandEnabled(c.id, context));
@@ -160,6 +162,10 @@ void CMainFrame::Show(const Outcome& out, QWidget* parent) {
 }
 
 void CMainFrame::OnCommand(int id) {
+    // Keys reach commands too; a command that is greyed does nothing.
+    const CommandContext context{session_->Frame(), session_->Method(),
+                                 report_.printListReady == 1};
+    if (FindCommand(id) && !CommandEnabled(id, context)) return;
     switch (id) {
         case ID_FILE_OPEN:
             OnFileOpen();
@@ -168,6 +174,8 @@ void CMainFrame::OnCommand(int id) {
             if (Frame().fileLoaded) OnFileSave();
             break;
         case ID_FILE_PRINT_SETUP:
+            OnPrintSetup();
+            break;
         case ID_FILE_PRINT:
         case ID_FILE_PRINT_PREVIEW:
         case ID_FILE_WORD_DATA:
@@ -193,6 +201,13 @@ void CMainFrame::OnCommand(int id) {
             break;
     }
     UpdateCommandUi();
+}
+
+void CMainFrame::OnPrintSetup() {
+    CPrintSetDlg dialog(
+        this, {report_, session_->Current(), session_->CurrentPath(), session_->CurrentFolder(),
+               session_->SelectedChannel(), tree_->RootEntries(), prompter_});
+    prompter_.Exec(dialog);
 }
 
 // ----- ribbon boxes

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "analysis/ChannelLoad.h"
+#include "report/ReportSettings.h"
 #include "session/Session.h"
 #include "wave/WaveHost.h"
 
@@ -59,6 +60,10 @@ public:
 
     void SetContactUrl(const QUrl& url) { contactUrl_ = url; }
 
+    ReportSettings& Report() { return report_; }
+    // 打印设置: the report settings dialog, modal.
+    void OnPrintSetup();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -76,6 +81,7 @@ private:
     QSettings* settings_;
     RecentFileList& recent_;
     std::unique_ptr<Session> session_;
+    ReportSettings report_;
     RibbonBar* ribbon_;
     CDrawView* draw_;
     CInfoView* info_;

@@ -128,6 +128,25 @@ void CMyLeftTreeView::Rebuild() {
     root->setExpanded(true);
 }
 
+QStringList CMyLeftTreeView::RootEntries() const {
+    QStringList names;
+    QTreeWidgetItem* root = tree_->topLevelItem(0);
+    if (!root) return names;
+    if (root->childCount() == 0) return {root->text(0)};
+    std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* item) {
+        for (int i = 0; i < item->childCount(); ++i) {
+            QTreeWidgetItem* child = item->child(i);
+            if (child->childCount() == 0) {
+                names << child->text(0);
+            } else {
+                walk(child);
+            }
+        }
+    };
+    walk(root);
+    return names;
+}
+
 void CMyLeftTreeView::OnRightClick(QTreeWidgetItem* item, const QPoint& globalPos) {
     tree_->setCurrentItem(item);
     menuPath_ = JoinPath(treeFolder_, item->text(0));

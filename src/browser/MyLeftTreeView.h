@@ -51,6 +51,9 @@ public:
     QString RenameTo(const QString& typed);
 
     const QString& TreeFolder() const { return treeFolder_; }
+    // The leaf items under the first root item, depth first; the root's own
+    // text when it has no children (the report settings list these).
+    QStringList RootEntries() const;
     const QString& SelectedPath() const { return selectedPath_; }
     const QString& MenuPath() const { return menuPath_; }
     CMyTreeCtrl* Tree() const { return tree_; }

@@ -10,7 +10,12 @@ QByteArray UsageText() {
            "       ankora-cli spectrum [--channel C] FILE...\n"
            "       ankora-cli evaluate [--channel C] FILE...\n"
            "       ankora-cli render FILE [--mode time|spectrum|phase|energy] [--size WxH] "
-           "--png OUT\n";
+           "--png OUT\n"
+           "       ankora-cli set-info [--title T] [--works W] [--item I] [--number N]\n"
+           "                [--position P] [--section S] [--install-date D] [--test-date D]\n"
+           "                [--builder B] [--tester U] [--bolt-type -1..5] [--rock-grade -1..5]\n"
+           "                [--design-diameter X] [--design-length X] [--test-diameter X]\n"
+           "                [--batch] FILE...\n";
 }
 
 void ErrorLine(Output& io, const QString& path, const QString& message) {

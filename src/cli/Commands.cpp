@@ -17,6 +17,7 @@
 namespace ankora::cli {
 
 int RunRender(const QStringList& args, Output& io);
+int RunSetInfo(const QStringList& args, Output& io);
 
 namespace {
 
@@ -222,6 +223,7 @@ int Run(const QStringList& args, Output& io) {
     if (command == QStringLiteral("spectrum")) return RunSpectrum(rest, io);
     if (command == QStringLiteral("evaluate")) return RunEvaluate(rest, io);
     if (command == QStringLiteral("render")) return RunRender(rest, io);
+    if (command == QStringLiteral("set-info")) return RunSetInfo(rest, io);
     io.Err(UsageText());
     return kUsage;
 }

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QDialog>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "report/ProjectInfo.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace ankora {
+
+class Prompter;
+struct ReportSettings;
+
+// 打印设置: edits and saves the project information of the tests, shows the
+// saved results of one, picks the tests of the report and sets its options.
+// It reads files into a record of its own: the window's test stays as it is.
+class CPrintSetDlg : public QDialog {
+    Q_OBJECT
+public:
+    struct Context {
+        ReportSettings& settings;
+        const TestFile& current;  // the window's test (its values start the dialog's record)
+        QString currentPath;
+        QString currentFolder;
+        int selectedChannel = 0;
+        QStringList treeNames;  // the file tree's entries
+        Prompter& prompter;
+    };
+    explicit CPrintSetDlg(QWidget* parent, Context context);
+    ~CPrintSetDlg() override;
+
+    // Controls by their resource ids (1026, 1011, 1051, ...).
+    QLineEdit* Edit(int id) const { return edits_.value(id); }
+    QComboBox* Combo(int id) const { return combos_.value(id); }
+    QCheckBox* Check(int id) const { return checks_.value(id); }
+    QListWidget* FileList() const { return list_; }
+    QLabel* CurrentFileLabel() const { return currentName_; }
+    const QString& CurrentPath() const { return currentPath_; }
+
+    void OnSelectAll();
+    void OnFileSelChange();
+    void OnPerPageChange();
+    void OnSaveSingle();
+    void OnSaveBatch();
+    void OnOK();
+
+    // The option check boxes, in the order of ReportSettings' show fields.
+    static const int kOptionIds[13];
+
+private:
+    void Build();
+    void FillFields(bool withRemembered);
+    ProjectFields ReadFields() const;
+    QStringList TickedNames() const;
+    bool ReadRecord(const QString& path);
+
+    Context ctx_;
+    std::unique_ptr<TestFile> record_;  // the dialog's own record
+    QString recordPath_;                // the file the record holds
+    QString currentPath_;
+    int32_t applyToFollowing_ = 0;
+    QMap<int, QLineEdit*> edits_;
+    QMap<int, QComboBox*> combos_;
+    QMap<int, QCheckBox*> checks_;
+    QListWidget* list_ = nullptr;
+    QLabel* currentName_ = nullptr;
+};
+
+}  // namespace ankora

@@ -1,0 +1,120 @@
+#include "report/ProjectInfo.h"
+
+#include <QFileInfo>
+
+#include "analysis/Grading.h"
+#include "record/TestDate.h"
+#include "report/ReportSettings.h"
+#include "text/NumberText.h"
+
+namespace ankora {
+
+namespace {
+
+QString Diameter(float v) { return QString::asprintf("%0.0f", static_cast<double>(v)); }
+QString Length(float v) { return QString::asprintf("%0.3f", static_cast<double>(v)); }
+int32_t InList(int32_t v, int count) { return v >= 0 && v < count ? v : -1; }
+float Number(const QString& text) { return static_cast<float>(LeadingDouble(text)); }
+
+}  // namespace
+
+QString DefaultReportTitle() { return QStringLiteral("单根锚杆检测结果表"); }
+
+ProjectFields FillProjectFields(const TestFile& file, const ReportSettings& settings,
+                                bool withRemembered) {
+    const CFileData& d = file.data;
+    ProjectFields f;
+    if (d.infoValid == 1) {
+        f.texts = file.info;
+        f.designLength = Length(file.designLength);
+    } else {
+        f.texts[0] = DefaultReportTitle();
+        f.texts[2] = d.projectName;
+        f.texts[3] = d.fileNumber;
+        f.texts[7] = FormatTestDate(d.testDate);
+        f.designLength = Length(d.instrBoltLength);
+        if (withRemembered) {
+            for (const int i : {0, 1, 4, 5, 6, 7, 8, 9})
+                f.texts[static_cast<size_t>(i)] = settings.rememberedInfo[static_cast<size_t>(i)];
+        }
+    }
+    f.designDiameter = Diameter(d.designDiameterMm);
+    f.testDiameter = Diameter(d.testDiameterMm);
+    f.boltType = InList(d.boltType, ReportSettings::kBoltTypes);
+    f.rockGrade = InList(d.rockGrade, ReportSettings::kRockGrades);
+    return f;
+}
+
+ProjectFields FreshProjectFields(const TestFile& file) {
+    ProjectFields f = FillProjectFields(file, ReportSettings{}, false);
+    if (file.data.infoValid != 1) {
+        f.boltType = -1;
+        f.rockGrade = -1;
+        f.designDiameter = Diameter(0.0f);
+        f.testDiameter = Diameter(0.0f);
+    }
+    return f;
+}
+
+ResultFields FillResultFields(const TestFile& file, int channel) {
+    ResultFields r;
+    if (channel < 0 || channel >= kChannels) return r;
+    const ChannelAnalysis& a = file.data.Channel(channel);
+    r.totalLength = Length(a.totalLength);
+    r.exposedLength = Length(a.exposedLength);
+    r.anchorLength = Length(a.totalLength - a.exposedLength);
+    r.qualityGrade = QualityGradeName(a.qualityGrade);
+    r.compactnessPct = QString::number(a.compactnessPct);
+    return r;
+}
+
+InfoBlock SingleSaveBlock(const ProjectFields& f) {
+    InfoBlock b;
+    b.boltType = f.boltType;
+    b.designDiameterMm = Number(f.designDiameter);
+    b.designLength = Number(f.designLength);
+    b.testDiameterMm = Number(f.testDiameter);
+    b.info = f.texts;
+    b.rockGrade = f.rockGrade;
+    return b;
+}
+
+InfoBlock BatchSaveBlock(const ProjectFields& f, const TestFile& file) {
+    InfoBlock b = SingleSaveBlock(f);
+    const CFileData& d = file.data;
+    if (d.instrBoltLength != 0.0f) b.designLength = d.instrBoltLength;
+    if (!d.fileNumber.isEmpty()) b.info[3] = d.infoValid == 1 ? file.info[3] : d.fileNumber;
+    return b;
+}
+
+BatchResult SaveBatch(const QString& folder, const QStringList& names, const ProjectFields& fields,
+                      TestFile& record) {
+    BatchResult result;
+    for (const QString& name : names) {
+        const QString path = folder + QLatin1Char('/') + name;
+        if (QFileInfo::exists(path) && !record.Read(path)) {
+            result.unreadable << name;
+            continue;
+        }
+        QString reason;
+        if (!QFileInfo::exists(path) || !WriteInfoBlock(path, record.data.infoBlockPos,
+                                                        BatchSaveBlock(fields, record), &reason)) {
+            result.stopped = true;
+            result.stoppedAt = name;
+            result.reason = reason.isEmpty() ? QStringLiteral("无法创建文件") : reason;
+            return result;
+        }
+        result.written << name;
+    }
+    return result;
+}
+
+QString SavedMessage(const QStringList& unreadable) {
+    QString text = QStringLiteral("已保存！");
+    if (!unreadable.isEmpty())
+        text +=
+            QStringLiteral("\n以下文件无法读取，未保存：\n") + unreadable.join(QLatin1Char('\n'));
+    return text;
+}
+
+}  // namespace ankora

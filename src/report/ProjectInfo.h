@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+
+#include "record/InfoBlockWriter.h"
+#include "record/TestFile.h"
+
+namespace ankora {
+
+struct ReportSettings;
+
+// The project fields of the report settings dialog, as texts and selections.
+struct ProjectFields {
+    // info 0..9: 表头设置, 工程名称, 项目名称, 文件编号, 锚杆位置, 合同标段, 安装日期,
+    // 检测日期, 施工单位, 检测单位
+    std::array<QString, kInfoTexts> texts{};
+    int32_t boltType = -1;   // list selection, -1 none
+    int32_t rockGrade = -1;  // list selection, -1 none
+    QString designDiameter;  // "%0.0f"
+    QString designLength;    // "%0.3f"
+    QString testDiameter;    // "%0.0f"
+};
+
+// The read-only results of one channel of a file.
+struct ResultFields {
+    QString totalLength;     // 检测长度
+    QString exposedLength;   // 外露长度
+    QString anchorLength;    // 锚固长度, L - Lo
+    QString qualityGrade;    // 锚固质量 I..IV
+    QString compactnessPct;  // 密实度
+};
+
+// The title a file without a project block gets.
+QString DefaultReportTitle();
+
+// The fields as the dialog shows a file: its block's values, or for a file
+// without one the instrument's name, number, date and bolt length, and, when
+// withRemembered, the texts remembered from the last single save in place of
+// eight of them. The bolt type, rock grade and diameters of a file without a
+// block are whatever the record holds (the dialog offers them as starting values).
+ProjectFields FillProjectFields(const TestFile& file, const ReportSettings& settings,
+                                bool withRemembered);
+// The same for a file read into a fresh record, where a file without a block
+// has no bolt type, rock grade or diameters: nothing from another file.
+ProjectFields FreshProjectFields(const TestFile& file);
+
+ResultFields FillResultFields(const TestFile& file, int channel);
+
+// The block a single save writes.
+InfoBlock SingleSaveBlock(const ProjectFields& fields);
+// The block a batch save writes into one file: the file's own number and
+// bolt length where it has them.
+InfoBlock BatchSaveBlock(const ProjectFields& fields, const TestFile& file);
+
+// A batch save over the ticked files of a folder, in order, reading each into
+// record. A file that exists but cannot be read is left alone and named in
+// unreadable; the batch stops at the first file that cannot be written.
+struct BatchResult {
+    bool stopped = false;  // a file could not be written: "无法创建文件"
+    QString stoppedAt;
+    QString reason;
+    QStringList written;
+    QStringList unreadable;
+};
+BatchResult SaveBatch(const QString& folder, const QStringList& names, const ProjectFields& fields,
+                      TestFile& record);
+
+// "已保存！", followed by the files that could not be read.
+QString SavedMessage(const QStringList& unreadable);
+
+}  // namespace ankora
