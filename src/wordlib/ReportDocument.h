@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "BodyWriter.h"
+#include "PackageParts.h"
+#include "TestTable.h"
+#include "WordLibraryApi.h"
+
+namespace ankora::wordlib {
+
+enum class Template { One, Two };
+
+// The document being written: the body goes to a temporary file as the calls
+// arrive and every picture to a PNG file beside it, so memory does not grow with
+// the number of pictures. Save() packs them all into the .docx. Dropping the
+// object removes the temporary files.
+class ReportDocument {
+public:
+    // Null when no temporary folder could be made.
+    static std::unique_ptr<ReportDocument> Open(Template kind, const QString& title,
+                                                const QString& documentPath = {});
+    ~ReportDocument();
+
+    ReportDocument(const ReportDocument&) = delete;
+    ReportDocument& operator=(const ReportDocument&) = delete;
+
+    // Tests are taken until the first page picture; those of the other template are ignored.
+    void AddTest(const MultiTestInfo& info);
+    void AddTest(const TemplateTwoInfo& info, const QString& imagePath);
+    void EndTests();
+    void AddPagePicture(const WordBitmap& bitmap);
+
+    // Writes the document under path (the path given at opening when empty).
+    // On failure nothing is left under that name and an older file there is kept.
+    bool Save(const QString& path);
+
+private:
+    ReportDocument(Template kind, const QString& documentPath);
+
+    bool Start(const QString& title);
+    // The picture as a PNG part; nullopt when it could not be written.
+    std::optional<PictureRef> StorePicture(const QImage& image);
+    bool Pack(const QString& zipPath);
+
+    Template kind_;
+    QString title_;
+    QString documentPath_;
+    QDateTime created_;
+    QTemporaryDir dir_{QDir::tempPath() + QStringLiteral("/ankora-report-XXXXXX")};
+    QFile bodyFile_;
+    std::unique_ptr<BodyWriter> body_;
+    std::unique_ptr<TestTable> table_;
+    std::vector<PictureRef> pictures_;
+    bool testsEnded_ = false;
+    bool failed_ = false;
+};
+
+}  // namespace ankora::wordlib

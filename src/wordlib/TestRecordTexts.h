@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "WordLibraryApi.h"
+
+namespace ankora::wordlib {
+
+// Name of a bolt type index 0..5; empty for -1 and anything out of range.
+QString BoltTypeName(int32_t boltType);
+// Anchorage quality grade 0..3 as I..IV; empty for any other value.
+QString QualityGradeName(int32_t qualityGrade);
+// Pre-stressed bolts pass only with grade I or II; every other bolt fails only with grade IV.
+bool Passes(int32_t boltType, int32_t qualityGrade);
+QString VerdictName(int32_t boltType, int32_t qualityGrade);
+// Each marked defect (a nonzero start or end) as "start-end", one per line.
+QString DefectRanges(const MultiTestInfo& info);
+
+// A test of template one as the texts of its two table rows.
+struct TestRecordTexts {
+    QStringList names;   // 工程名称 .. 施工单位
+    QStringList values;  // design and measured sizes, defects, compactness, grade, type, verdict
+};
+
+TestRecordTexts RecordTexts(const MultiTestInfo& info);
+
+}  // namespace ankora::wordlib
