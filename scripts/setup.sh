@@ -7,7 +7,7 @@ PACKAGES="
 build-essential cmake make pkg-config ninja-build
 qt6-base-dev qt6-base-dev-tools libqt6printsupport6 qt6-qpa-plugins libgl-dev
 libzip-dev libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
-fonts-noto-cjk
+fonts-noto-cjk fonts-arphic-uming poppler-utils
 locales
 clang libclang-rt-dev
 xvfb xauth

@@ -20,10 +20,12 @@
 #include "browser/FolderListing.h"
 #include "browser/MyLeftTreeView.h"
 #include "dialogs/AboutDlg.h"
+#include "dialogs/Fonts.h"
 #include "dialogs/Icons.h"
 #include "dialogs/Prompter.h"
 #include "eval/InfoView.h"
 #include "report/PrintSetDlg.h"
+#include "report/ReportPrinter.h"
 #include "session/Commands.h"
 #include "wave/DrawView.h"
 #include "wave/MyView.h"
@@ -177,9 +179,16 @@ void CMainFrame::OnCommand(int id) {
             OnPrintSetup();
             break;
         case ID_FILE_PRINT:
+            OnPrint();
+            break;
         case ID_FILE_PRINT_PREVIEW:
+            OnPrintPreview();
+            break;
+        case ID_FILE_EXPORT_PDF:
+            OnExportPdf();
+            break;
         case ID_FILE_WORD_DATA:
-            break;  // the report comes with its own window
+            break;
         case ID_APP_EXIT:
             close();
             break;
@@ -208,6 +217,32 @@ void CMainFrame::OnPrintSetup() {
         this, {report_, session_->Current(), session_->CurrentPath(), session_->CurrentFolder(),
                session_->SelectedChannel(), tree_->RootEntries(), prompter_});
     prompter_.Exec(dialog);
+}
+
+ReportJob CMainFrame::MakeReportJob() const {
+    ReportJob job;
+    job.settings = report_;
+    job.fills = {Frame().fillUpper == 1, Frame().fillLower == 1};
+    job.screenHeight = ScreenHeight();
+    return job;
+}
+
+void CMainFrame::OnPrint() {
+    ReportPrinter(prompter_, this).Print(report_, MakeReportJob());
+    draw_->RepaintContainer();
+}
+
+void CMainFrame::OnPrintPreview() {
+    ReportPrinter(prompter_, this).Preview(report_, MakeReportJob());
+    draw_->RepaintContainer();
+}
+
+void CMainFrame::OnExportPdf() {
+    const QString path = QDir::fromNativeSeparators(
+        prompter_.SaveFile(this, report_.printFolder, QStringLiteral("检测报告.pdf"),
+                           QStringLiteral("PDF 文件(*.pdf)"), QStringLiteral("pdf")));
+    if (path.isEmpty()) return;
+    ReportPrinter(prompter_, this).ExportPdf(MakeReportJob(), path);
 }
 
 // ----- ribbon boxes

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "analysis/ChannelLoad.h"
+#include "report/ReportPainter.h"
 #include "report/ReportSettings.h"
 #include "session/Session.h"
 #include "wave/WaveHost.h"
@@ -63,6 +64,12 @@ public:
     ReportSettings& Report() { return report_; }
     // 打印设置: the report settings dialog, modal.
     void OnPrintSetup();
+    // The report of the print list: printed, previewed, or exported as PDF.
+    void OnPrint();
+    void OnPrintPreview();
+    void OnExportPdf();
+    // What a report job draws with, taken now on this (the screen's) thread.
+    ReportJob MakeReportJob() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

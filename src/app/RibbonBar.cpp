@@ -58,7 +58,7 @@ RibbonBar::RibbonBar(QWidget* parent) : QWidget(parent) {
     homeLayout->setSpacing(2);
     AddLargeButtons(AddPanel(home, QStringLiteral("文件")),
                     {ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW,
-                     ID_FILE_PRINT_SETUP, ID_FILE_WORD_DATA});
+                     ID_FILE_EXPORT_PDF, ID_FILE_PRINT_SETUP, ID_FILE_WORD_DATA});
     QWidget* view = AddPanel(home, QStringLiteral("视图"));
     AddLargeButtons(view, {ID_MENU_DRAW, ID_MENU_LIST, ID_MENU_XIANGWEI, ID_MENU_ENERAY});
     AddLargeButtons(view, {ID_MENU_COMPRESS, ID_MENU_EXPAND}, true);

@@ -15,7 +15,14 @@ QByteArray UsageText() {
            "                [--position P] [--section S] [--install-date D] [--test-date D]\n"
            "                [--builder B] [--tester U] [--bolt-type -1..5] [--rock-grade -1..5]\n"
            "                [--design-diameter X] [--design-length X] [--test-diameter X]\n"
-           "                [--batch] FILE...\n";
+           "                [--batch] FILE...\n"
+           "       ankora-cli report [--per-page 1|4|6|8|10|12|14|16] [--standard 0|1]\n"
+           "                [--design-grade A|B|C] [--show LIST|none] [--fill upper|lower|none]\n"
+           "                [--screen-height H] [--pdf OUT.pdf] [--png DIR [--dpi D]] [--texts]\n"
+           "                FILE...\n"
+           "         LIST: works,item,number,date,install,position,section,unit,type,rock,\n"
+           "               lengths,compactness,defects\n"
+           "       ankora-cli summary [--csv OUT] FILE|FOLDER...\n";
 }
 
 void ErrorLine(Output& io, const QString& path, const QString& message) {

@@ -18,6 +18,8 @@ namespace ankora::cli {
 
 int RunRender(const QStringList& args, Output& io);
 int RunSetInfo(const QStringList& args, Output& io);
+int RunReport(const QStringList& args, Output& io);
+int RunSummary(const QStringList& args, Output& io);
 
 namespace {
 
@@ -224,6 +226,8 @@ int Run(const QStringList& args, Output& io) {
     if (command == QStringLiteral("evaluate")) return RunEvaluate(rest, io);
     if (command == QStringLiteral("render")) return RunRender(rest, io);
     if (command == QStringLiteral("set-info")) return RunSetInfo(rest, io);
+    if (command == QStringLiteral("report")) return RunReport(rest, io);
+    if (command == QStringLiteral("summary")) return RunSummary(rest, io);
     io.Err(UsageText());
     return kUsage;
 }

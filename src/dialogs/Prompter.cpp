@@ -6,6 +6,9 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QUrl>
 
 namespace ankora {
@@ -28,18 +31,30 @@ QString QtPrompter::OpenFile(QWidget* parent, const QString& dir, const QString&
 }
 
 QString QtPrompter::SaveFile(QWidget* parent, const QString& dir, const QString& proposedName,
-                             const QString& filter) {
+                             const QString& filter, const QString& defaultSuffix) {
     QFileDialog dialog(parent, QString(), dir, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::ReadOnly, false);
-    dialog.setDefaultSuffix(QStringLiteral("mg"));
+    dialog.setDefaultSuffix(defaultSuffix);
     dialog.selectFile(proposedName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
     return QDir::toNativeSeparators(dialog.selectedFiles().first());
 }
 
 int QtPrompter::Exec(QDialog& dialog) { return dialog.exec(); }
+
+bool QtPrompter::PrintSetup(QPrinter& printer, QWidget* parent) {
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void QtPrompter::PrintPreview(QPrinter& printer, QWidget* parent,
+                              const std::function<void(QPrinter*)>& paint) {
+    QPrintPreviewDialog dialog(&printer, parent);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, paint);
+    dialog.exec();
+}
 
 QAction* QtPrompter::Popup(QMenu& menu, const QPoint& globalPos) { return menu.exec(globalPos); }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class QAction;
 class QDialog;
 class QMenu;
+class QPrinter;
 class QPoint;
 class QUrl;
 class QWidget;
@@ -23,8 +25,16 @@ public:
     // An existing file to open; empty when cancelled.
     virtual QString OpenFile(QWidget* parent, const QString& dir, const QString& filter) = 0;
     // A file to save to, proposing a name; asks before overwriting; empty when cancelled.
+    // A name typed without an extension gets defaultSuffix.
     virtual QString SaveFile(QWidget* parent, const QString& dir, const QString& proposedName,
-                             const QString& filter) = 0;
+                             const QString& filter,
+                             const QString& defaultSuffix = QStringLiteral("mg")) = 0;
+    // The print dialog for printer; false when cancelled.
+    virtual bool PrintSetup(QPrinter& printer, QWidget* parent) = 0;
+    // The print preview of printer, whose pages paint draws; its own print
+    // button prints through paint too.
+    virtual void PrintPreview(QPrinter& printer, QWidget* parent,
+                              const std::function<void(QPrinter*)>& paint) = 0;
     // Runs a modal dialog; returns its QDialog::DialogCode.
     virtual int Exec(QDialog& dialog) = 0;
     // Pops up a menu at a global position; returns the chosen action or null.
@@ -38,7 +48,10 @@ public:
     void Message(QWidget* parent, const QString& text, const QString& caption, Icon icon) override;
     QString OpenFile(QWidget* parent, const QString& dir, const QString& filter) override;
     QString SaveFile(QWidget* parent, const QString& dir, const QString& proposedName,
-                     const QString& filter) override;
+                     const QString& filter, const QString& defaultSuffix) override;
+    bool PrintSetup(QPrinter& printer, QWidget* parent) override;
+    void PrintPreview(QPrinter& printer, QWidget* parent,
+                      const std::function<void(QPrinter*)>& paint) override;
     int Exec(QDialog& dialog) override;
     QAction* Popup(QMenu& menu, const QPoint& globalPos) override;
     void OpenUrl(const QUrl& url) override;

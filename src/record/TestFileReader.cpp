@@ -1,4 +1,5 @@
 #include <QFile>
+#include <algorithm>
 #include <cstring>
 
 #include "record/FileCursor.h"
@@ -26,11 +27,14 @@ public:
         std::memcpy(field, &bits, 4);
         return true;
     }
-    bool GetI16(int64_t offset, int16_t& field) const {
-        if (offset < 0 || offset + 2 > bytes_.size()) return false;
+    // count int16 values from offset into out; the values the bytes do not
+    // reach are set to 0.
+    void GetSamples(int64_t offset, int16_t* out, int count) const {
+        const int64_t have = std::clamp<int64_t>((bytes_.size() - offset) / 2, 0, count);
         const auto* p = reinterpret_cast<const unsigned char*>(bytes_.constData()) + offset;
-        field = static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8));
-        return true;
+        for (int64_t k = 0; k < have; ++k)
+            out[k] = static_cast<int16_t>(static_cast<uint16_t>(p[2 * k] | p[2 * k + 1] << 8));
+        std::fill(out + have, out + count, int16_t{0});
     }
     // Bytes from offset up to a zero byte, the limit or the end; pos moves past the zero byte.
     QByteArray Text(int64_t& pos, int64_t limit) const {
@@ -140,13 +144,8 @@ TestFile::ReadResult TestFile::ReadDevice(QIODevice& device, int64_t size) {
 
     // Samples a cut-short file lacks read as silence rather than as the
     // previous file's wave.
-    for (int ch = 0; ch < kChannels; ++ch) {
-        SampleArray& channel = d.rawSamples[static_cast<size_t>(ch)];
-        for (int k = 0; k < kMaxSamples; ++k) {
-            if (!head.GetI16(mg::Samples(ch) + 2 * k, channel[static_cast<size_t>(k)]))
-                channel[static_cast<size_t>(k)] = 0;
-        }
-    }
+    for (int ch = 0; ch < kChannels; ++ch)
+        head.GetSamples(mg::Samples(ch), d.rawSamples[static_cast<size_t>(ch)].data(), kMaxSamples);
     return {};
 }
 

@@ -14,6 +14,8 @@ void ReportSettings::SetPrintList(const QString& folder, const QStringList& name
 }
 
 QString ReportSettings::PrintPath(int index) const {
+    // Without a folder the entries are whole paths (the command line's lists).
+    if (printFolder.isEmpty()) return printList.value(index);
     return printFolder + QLatin1Char('/') + printList.value(index);
 }
 

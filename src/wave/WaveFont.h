@@ -2,11 +2,12 @@
 
 #include <QFont>
 
+#include "dialogs/Fonts.h"
+
 namespace ankora {
 
-// "宋体", or the CJK serif installed in its place; 10.5 points on screens up to
-// 1050 pixels high, else 14.
-QFont SongFont(double pointSize);
+// The font of the channel views: 10.5 points on screens up to 1050 pixels
+// high, else 14.
 QFont WaveFont();
 bool SmallScreen();
 

@@ -29,7 +29,8 @@ TEST_F(MainWindow, StartsWithTheRibbonDocksAndCommandStates) {
     EXPECT_EQ(r->PanelNames(0), (QStringList{"文件", "视图", "波速", "长度"}));
     EXPECT_EQ(r->PanelNames(1), (QStringList{"帮助"}));
     EXPECT_EQ(r->PanelButtonTexts(0, 0),
-              (QStringList{"打开", "保存", "打印", "打印预览", "打印设置", "生成Word"}));
+              (QStringList{"打开", "保存", "打印", "打印预览", "导出PDF", "打印设置", "生成Word"}));
+    EXPECT_EQ(r->Action(ID_FILE_EXPORT_PDF)->toolTip(), QStringLiteral("将报告导出为PDF文件"));
     EXPECT_EQ(r->PanelButtonTexts(0, 1),
               (QStringList{"时域分析", "频谱分析", "相位分析", "瞬时能量", "压缩", "拉伸",
                            "填充上半周", "填充下半周"}));

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QDialog>
 #include <QMenu>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QUrl>
 #include <deque>
 #include <functional>
@@ -31,6 +33,13 @@ public:
     std::deque<QString> openAnswers;
     std::deque<QString> saveAnswers;
     std::vector<QString> proposedNames;  // what the save dialogs proposed
+    std::vector<QString> saveFilters;
+    std::vector<QString> saveSuffixes;
+    std::deque<QString> printAnswers;
+    QString previewPrintTo;
+    int printDialogs = 0;
+    int previews = 0;
+    int previewPages = 0;
     std::deque<std::function<int(QDialog&)>> dialogAnswers;
     std::vector<QString> dialogTitles;
     std::deque<int> menuChoices;  // command ids; 0 dismisses the menu
@@ -41,9 +50,37 @@ public:
         messages.push_back({text, caption, icon});
     }
     QString OpenFile(QWidget*, const QString&, const QString&) override { return Pop(openAnswers); }
-    QString SaveFile(QWidget*, const QString&, const QString& proposed, const QString&) override {
+    QString SaveFile(QWidget*, const QString&, const QString& proposed, const QString& filter,
+                     const QString& suffix) override {
         proposedNames.push_back(proposed);
+        saveFilters.push_back(filter);
+        saveSuffixes.push_back(suffix);
         return Pop(saveAnswers);
+    }
+    // The print dialog: an empty queue cancels; an answer names the PDF file
+    // the "printer" writes.
+    bool PrintSetup(QPrinter& printer, QWidget*) override {
+        ++printDialogs;
+        const QString out = Pop(printAnswers);
+        if (out.isEmpty()) return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(out);
+        return true;
+    }
+    // The preview renders its pages as the real one does; with previewPrintTo
+    // set, its own print button is then pressed, printing to that PDF file.
+    void PrintPreview(QPrinter& printer, QWidget*,
+                      const std::function<void(QPrinter*)>& paint) override {
+        ++previews;
+        QPrintPreviewWidget preview(&printer);
+        QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, paint);
+        preview.updatePreview();
+        previewPages = preview.pageCount();
+        if (!previewPrintTo.isEmpty()) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(previewPrintTo);
+            preview.print();
+        }
     }
     int Exec(QDialog& dialog) override {
         dialogTitles.push_back(dialog.windowTitle());

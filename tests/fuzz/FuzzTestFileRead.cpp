@@ -1,9 +1,9 @@
 // Fuzz target for the .mg reader: a fuzzed file read into a record that is
-// reused, as the window reuses its own, then conditioned as opening does.
+// reused, as the window reuses its own. What opening does next (conditioning,
+// spectra, painting) has its own target, FuzzPaint.cpp.
 #include <QBuffer>
 #include <QByteArray>
 
-#include "dsp/Filter.h"
 #include "record/TestFile.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -19,12 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    if (!file.ReadDevice(buffer, static_cast<int64_t>(size))) return 0;
-    auto& d = file.data;
-    for (int ch = 0; ch < ankora::kChannels; ++ch) {
-        ankora::ConditionSamples(d.rawSamples[ch].data(), d.filteredSamples[ch].data(),
-                                 d.Channel(ch).filterHz, d.sampleCount, d.sampleIntervalUs);
-    }
+    file.ReadDevice(buffer, static_cast<int64_t>(size));
     return 0;
 }
 

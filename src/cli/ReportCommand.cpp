@@ -1,0 +1,220 @@
+// ankora-cli report: the printed report of a list of files as a PDF, as page
+// pictures, or as the texts each test prints.
+#include <QDir>
+#include <QImage>
+#include <QImageWriter>
+#include <QPageSize>
+#include <QPainter>
+
+#include "cli/CliSupport.h"
+#include "cli/JsonWriter.h"
+#include "record/SafeWrite.h"
+#include "report/ReportPainter.h"
+#include "report/ReportPdf.h"
+#include "report/ResultTexts.h"
+#include "text/NumberText.h"
+
+namespace ankora::cli {
+
+namespace {
+
+struct ReportOptions {
+    ReportJob job;
+    QString pdf, pngDir;
+    int dpi = 150;
+    bool texts = false;
+    QStringList files;
+};
+
+bool ParseShow(const QString& list, ReportSettings& s) {
+    int32_t ReportSettings::*const all[] = {
+        &ReportSettings::showWorksName,       &ReportSettings::showItemName,
+        &ReportSettings::showFileNumber,      &ReportSettings::showTestDate,
+        &ReportSettings::showInstallDate,     &ReportSettings::showBoltPosition,
+        &ReportSettings::showContractSection, &ReportSettings::showConstructionUnit,
+        &ReportSettings::showBoltType,        &ReportSettings::showRockGrade,
+        &ReportSettings::showLengths,         &ReportSettings::showCompactness,
+        &ReportSettings::showDefects};
+    static const char* const names[] = {"works",    "item",        "number", "date", "install",
+                                        "position", "section",     "unit",   "type", "rock",
+                                        "lengths",  "compactness", "defects"};
+    for (auto m : all) s.*m = 0;
+    if (list == QStringLiteral("none")) return true;
+    for (const QString& name : list.split(QLatin1Char(','))) {
+        bool found = false;
+        for (int i = 0; i < 13; ++i) {
+            if (name == QLatin1String(names[i])) {
+                s.*all[i] = 1;
+                found = true;
+            }
+        }
+        if (!found) return false;
+    }
+    return true;
+}
+
+bool Parse(QStringList args, ReportOptions& o) {
+    ReportSettings& s = o.job.settings;
+    QString v;
+    bool given = false;
+    const auto option = [&](const char* name) {
+        return TakeOption(args, QString::fromLatin1(name), v, given);
+    };
+    if (!option("--per-page")) return false;
+    if (given) {
+        int32_t n = 0;
+        if (!ParseWholeInt(v, n) || (n != 1 && (n < 4 || n > 16 || n % 2 != 0))) return false;
+        s.testsPerPage = n;
+    }
+    if (!option("--standard")) return false;
+    if (given) {
+        int32_t i = 0;
+        if (!ParseWholeInt(v, i) || i < 0 || i > 1) return false;
+        s.standardIndex = i;
+    }
+    if (!option("--design-grade")) return false;
+    if (given) {
+        const int i = QStringList{"A", "B", "C"}.indexOf(v);
+        if (i < 0) return false;
+        s.designCompactness = i;
+    }
+    if (!option("--show")) return false;
+    if (given && !ParseShow(v, s)) return false;
+    if (!option("--fill")) return false;
+    if (given) {
+        if (v != QStringLiteral("upper") && v != QStringLiteral("lower") &&
+            v != QStringLiteral("none"))
+            return false;
+        o.job.fills = {v == QStringLiteral("upper"), v == QStringLiteral("lower")};
+    }
+    if (!option("--screen-height")) return false;
+    if (given) {
+        int32_t h = 0;
+        if (!ParseWholeInt(v, h) || h < 1) return false;
+        o.job.screenHeight = h;
+    }
+    if (!option("--pdf")) return false;
+    if (given) o.pdf = v;
+    if (!option("--png")) return false;
+    if (given) o.pngDir = v;
+    if (!option("--dpi")) return false;
+    if (given) {
+        int32_t d = 0;
+        if (!ParseWholeInt(v, d) || d < 30 || d > 600) return false;
+        o.dpi = d;
+    }
+    o.texts = TakeFlag(args, QStringLiteral("--texts"));
+    for (const QString& a : args) {
+        if (a.startsWith(QStringLiteral("--"))) return false;
+    }
+    o.files = args;
+    if (o.files.isEmpty() || (o.pdf.isEmpty() && o.pngDir.isEmpty() && !o.texts)) return false;
+    s.SetPrintList(QString(), o.files);
+    return true;
+}
+
+QByteArray Strings(std::span<const QString> values) {
+    return JsonArray(values, [](const QString& t) { return JsonObject::Quote(t); });
+}
+
+QByteArray TextsLine(const QString& path, int index, const TestFile& f, const ReportSettings& s) {
+    const int n = s.testsPerPage;
+    const int c = ReportChannel(f);
+    const auto items = BuildInfoItems(f, s);
+    const QByteArray itemJson = JsonArray(items, [](const InfoItem& item) {
+        return "[" + JsonObject::Quote(item.first) + "," + JsonObject::Quote(item.second) + "]";
+    });
+    const auto design = DesignValues(f, s.designCompactness);
+    const auto test = TestValues(f);
+    return JsonObject()
+        .Str("path", path)
+        .Int("page", index / n + 1)
+        .Int("cell", n == 1 ? 1 : index % n + 1)
+        .Int("channel", c)
+        .Raw("qualified", IsQualified(ReportBoltType(f), f.data.Channel(c).qualityGrade)
+                              ? QByteArrayLiteral("true")
+                              : QByteArrayLiteral("false"))
+        .Str("title", PageTitle(f))
+        .Str("header", HeaderText(s, &f))
+        .Str("longSentence", LongSentence(f, c))
+        .Str("lengthSentence", LengthSentence(f, c))
+        .Str("compactnessSentence", CompactnessSentence(f, c))
+        .Str("defectsCm", DefectTextsCm(f, c))
+        .Str("defectsMm", DefectTextsMm(f, c))
+        .Raw("items", itemJson)
+        .Str("resultDescription", BuildResultText(f, s))
+        .Raw("design", Strings(design))
+        .Raw("test", Strings(test))
+        .Line();
+}
+
+QString WritePngPages(const ReportJob& job, const QString& dir, int dpi, int& pages) {
+    if (!QDir().mkpath(dir)) return QStringLiteral("无法创建文件");
+    const QSize size = QPageSize(QPageSize::A4).sizePixels(dpi);
+    pages = PageCount(static_cast<int>(job.settings.printList.size()), job.settings.testsPerPage);
+    for (int page = 0; page < pages; ++page) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        const int dpm = static_cast<int>(dpi / 0.0254 + 0.5);
+        image.setDotsPerMeterX(dpm);
+        image.setDotsPerMeterY(dpm);
+        {
+            QPainter p(&image);
+            DrawReportPage(p, size, dpi, page, job);
+        }
+        AtomicFile out(QDir(dir).filePath(
+            QStringLiteral("page-%1.png").arg(page + 1, 3, 10, QLatin1Char('0'))));
+        bool ok = out.Open();
+        if (ok) {
+            QImageWriter writer(out.Device(), "png");
+            ok = writer.write(image) && out.Commit();
+        }
+        if (!ok) return QStringLiteral("无法创建文件");
+    }
+    return QString();
+}
+
+}  // namespace
+
+int RunReport(const QStringList& args, Output& io) {
+    ReportOptions o;
+    if (!Parse(args, o)) {
+        io.Err(UsageText());
+        return kUsage;
+    }
+    const ReportSettings& s = o.job.settings;
+    int code = kOk;
+    for (int i = 0; i < o.files.size(); ++i) {
+        const auto file = LoadReportFile(o.files[i]);
+        if (!file) {
+            TestFile probe;
+            ErrorLine(io, o.files[i], probe.Read(o.files[i]).message);
+            code = kUnreadable;
+            continue;
+        }
+        if (o.texts) io.Out(TextsLine(o.files[i], i, *file, s));
+    }
+    if (!o.pdf.isEmpty()) {
+        const QString reason = WriteReportPdf(o.job, o.pdf);
+        if (!reason.isEmpty()) {
+            ErrorLine(io, o.pdf, reason);
+            return kUnreadable;
+        }
+        io.Err(QStringLiteral("%1: %2 pages\n")
+                   .arg(o.pdf)
+                   .arg(PageCount(static_cast<int>(s.printList.size()), s.testsPerPage))
+                   .toUtf8());
+    }
+    if (!o.pngDir.isEmpty()) {
+        int pages = 0;
+        const QString reason = WritePngPages(o.job, o.pngDir, o.dpi, pages);
+        if (!reason.isEmpty()) {
+            ErrorLine(io, o.pngDir, reason);
+            return kUnreadable;
+        }
+        io.Err(QStringLiteral("%1: %2 pages\n").arg(o.pngDir).arg(pages).toUtf8());
+    }
+    return code;
+}
+
+}  // namespace ankora::cli

@@ -1,0 +1,23 @@
+#include "dialogs/Fonts.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace ankora {
+
+QFont SongFont(double pointSize) {
+    QFont font;
+    // A TrueType CJK serif ahead of Noto: Qt keeps the digits of TrueType fonts
+    // in PDF text, so exported reports stay searchable.
+    font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"),
+                      QStringLiteral("AR PL UMing CN"), QStringLiteral("Noto Serif CJK SC")});
+    font.setPointSizeF(pointSize);
+    return font;
+}
+
+int ScreenHeight() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().height() : 1080;
+}
+
+}  // namespace ankora

@@ -1,0 +1,44 @@
+#include "report/ReportPdf.h"
+
+#include <QPainter>
+#include <QPdfWriter>
+
+#include "record/SafeWrite.h"
+#include "report/ResultTexts.h"
+
+namespace ankora {
+
+bool PaintReportPages(QPagedPaintDevice& device, const ReportJob& job) {
+    QPainter painter;
+    if (!painter.begin(&device)) return false;
+    const int pages =
+        PageCount(static_cast<int>(job.settings.printList.size()), job.settings.testsPerPage);
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0 && !device.newPage()) return false;
+        DrawReportPage(painter, QSize(device.width(), device.height()), device.logicalDpiY(), page,
+                       job);
+    }
+    return painter.end();
+}
+
+QString WriteReportPdf(const ReportJob& job, const QString& path) {
+    AtomicFile out(path);
+    if (!out.Open()) return QStringLiteral("无法创建文件");
+    bool ok = false;
+    {
+        QPdfWriter writer(out.Device());
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageOrientation(QPageLayout::Portrait);
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setResolution(600);
+        writer.setCreator(QStringLiteral("Ankora"));
+        ok = PaintReportPages(writer, job);
+    }
+    if (!ok || !out.Commit()) {
+        out.Cancel();
+        return QStringLiteral("无法创建文件");
+    }
+    return QString();
+}
+
+}  // namespace ankora

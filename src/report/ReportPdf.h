@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+#include "report/ReportPainter.h"
+
+class QPagedPaintDevice;
+
+namespace ankora {
+
+// Every page of a job on a paged device (a printer, a PDF writer), one after
+// the other; false when the device refused.
+bool PaintReportPages(QPagedPaintDevice& device, const ReportJob& job);
+
+// The report as a PDF file at 600 dpi, A4, the page being the whole sheet:
+// complete or not at all. The reason of a failure, or empty.
+QString WriteReportPdf(const ReportJob& job, const QString& path);
+
+}  // namespace ankora

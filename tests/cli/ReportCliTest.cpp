@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include "cli/Commands.h"
+#include "mgsynth/SynthTest.h"
+
+namespace ankora {
+namespace {
+
+class ReportCli : public ::testing::Test {
+protected:
+    QString Make(const QString& name, bool analysed, bool block = false) {
+        synth::SynthOptions o;
+        o.withAnalysis = analysed;
+        o.withInfoBlock = block;
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(synth::SynthesiseFile(o));
+        return path;
+    }
+    int Run(const QStringList& args) {
+        io = {};
+        return cli::Run(args, io);
+    }
+    QList<QJsonObject> Lines() const {
+        QList<QJsonObject> out;
+        for (const QByteArray& l : io.out.split('\n'))
+            if (!l.isEmpty()) out << QJsonDocument::fromJson(l).object();
+        return out;
+    }
+    QTemporaryDir dir;
+    cli::Output io;
+};
+
+TEST_F(ReportCli, TextsGiveEachTestsPlaceAndWhatItPrints) {
+    const QString plain = Make(QStringLiteral("a.mg"), true);
+    const QString empty = dir.filePath(QStringLiteral("empty.mg"));
+    QFile(empty).open(QIODevice::WriteOnly);
+    QStringList args{"report", "--per-page", "4", "--texts"};
+    args << plain << empty << plain << plain << plain;
+    EXPECT_EQ(Run(args), cli::kUnreadable);
+    const auto lines = Lines();
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("error")));
+    EXPECT_EQ(lines[4][QStringLiteral("page")].toInt(), 2);
+    EXPECT_EQ(lines[4][QStringLiteral("cell")].toInt(), 1);
+    EXPECT_EQ(lines[3][QStringLiteral("cell")].toInt(), 4);
+    const QJsonObject t = lines[0];
+    for (const char* key : {"path", "page", "cell", "channel", "qualified", "title", "header",
+                            "longSentence", "lengthSentence", "compactnessSentence", "defectsCm",
+                            "defectsMm", "items", "resultDescription", "design", "test"})
+        EXPECT_TRUE(t.contains(QLatin1String(key))) << key;
+    EXPECT_EQ(t[QStringLiteral("title")].toString(), QString());  // no block, no title
+    const QJsonArray design = t[QStringLiteral("design")].toArray();
+    ASSERT_EQ(design.size(), 5);
+    EXPECT_EQ(design[0].toString(), QString());
+    EXPECT_EQ(design[1].toString(), QStringLiteral("3.000"));
+    EXPECT_EQ(design[4].toString(), QStringLiteral("A"));
+    EXPECT_TRUE(t[QStringLiteral("longSentence")].toString().contains(QStringLiteral("\r\n")));
+    EXPECT_EQ(t[QStringLiteral("items")].toArray().size(), 4);
+    EXPECT_EQ(t[QStringLiteral("items")].toArray()[0].toArray()[0].toString(),
+              QStringLiteral("工程名称"));
+
+    EXPECT_EQ(Run({"report", "--show", "none", "--design-grade", "C", "--texts", plain}), cli::kOk);
+    EXPECT_EQ(Lines()[0][QStringLiteral("items")].toArray().size(), 0);
+    EXPECT_EQ(Lines()[0][QStringLiteral("design")].toArray()[4].toString(), QStringLiteral("C"));
+}
+
+TEST_F(ReportCli, PdfAndPagePicturesAndWrongUsage) {
+    const QString a = Make(QStringLiteral("a.mg"), true, true);
+    const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
+    const QString png = dir.filePath(QStringLiteral("pages"));
+    ASSERT_EQ(Run({"report", "--per-page", "1", "--pdf", pdf, "--png", png, a, a}), cli::kOk);
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(5) == "%PDF-");
+    EXPECT_EQ(QDir(png).entryList(QDir::Files), (QStringList{"page-001.png", "page-002.png"}));
+    const QImage page(QDir(png).filePath(QStringLiteral("page-001.png")));
+    EXPECT_EQ(page.size(), QSize(1240, 1754));
+    for (const QStringList& bad :
+         {QStringList{"report", a}, QStringList{"report", "--per-page", "5", "--texts", a},
+          QStringList{"report", "--fill", "both", "--texts", a},
+          QStringList{"report", "--show", "works,colour", "--texts", a},
+          QStringList{"report", "--texts"}}) {
+        EXPECT_EQ(Run(bad), cli::kUsage) << bad.join(' ').toStdString();
+    }
+}
+
+TEST_F(ReportCli, SummaryTableOfAFolder) {
+    Make(QStringLiteral("b.mg"), true);
+    Make(QStringLiteral("A.mg"), false);
+    const QString csv = dir.filePath(QStringLiteral("out.csv"));
+    ASSERT_EQ(Run({"summary", "--csv", csv, dir.path()}), cli::kOk);
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    const QStringList rows =
+        QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0], QStringLiteral("文件,信号,L(m),Lo(m),Lr(m),杆体波速(m/s),杆系波速(m/s),"
+                                      "密实度(%),密实度等级,锚固质量等级,评定,缺陷"));
+    EXPECT_TRUE(rows[1].startsWith(QStringLiteral("A.mg,1,,,")));
+    EXPECT_TRUE(rows[1].contains(QStringLiteral("未分析")));
+    const QStringList b = rows[2].split(QLatin1Char(','));
+    EXPECT_EQ(b[0], QStringLiteral("b.mg"));
+    EXPECT_TRUE(b[10] == QStringLiteral("合格") || b[10] == QStringLiteral("不合格"));
+
+    ASSERT_EQ(Run({"summary", dir.filePath(QStringLiteral("b.mg"))}), cli::kOk);
+    const QJsonObject j = Lines().at(0);
+    for (const char* key : {"path", "channel", "totalLength", "exposedLength", "anchorLength",
+                            "bodySpeed", "systemSpeed", "compactnessPct", "compactnessGrade",
+                            "qualityGrade", "verdict", "defects"})
+        EXPECT_TRUE(j.contains(QLatin1String(key))) << key;
+}
+
+}  // namespace
+}  // namespace ankora

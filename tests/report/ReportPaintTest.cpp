@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "app/RibbonBar.h"
+#include "common/AppFixture.h"
+#include "mgsynth/SynthTest.h"
+#include "record/MgLayout.h"
+#include "report/ReportPainter.h"
+#include "report/ReportPdf.h"
+#include "report/ResultTexts.h"
+#include "report/WaveFigure.h"
+
+namespace ankora::test {
+namespace {
+
+QImage White(int w, int h) {
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    return img;
+}
+
+int Count(const QImage& img, QRect area, QColor colour) {
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) n += img.pixelColor(x, y) == colour;
+    return n;
+}
+
+// A test whose conditioned channel is a square wave of +-1000, full scale 1000.
+TestFile SquareTest(bool markers) {
+    TestFile f;
+    CFileData& d = f.data;
+    d.sampleCount = 400;
+    d.sampleIntervalUs = 10;
+    d.Channel(0).maxAmplitude = 1000;
+    for (int i = 0; i < 400; ++i) d.filteredSamples[0][i] = (i / 50) % 2 ? -1000 : 1000;
+    if (markers) {
+        ChannelAnalysis& a = d.Channel(0);
+        a.headPos = 20;
+        a.freeEndPos = 60;
+        a.bottomPos = 300;
+        a.defectStart = {120, 0, 0};
+        a.defectEnd = {180, 0, 0};
+    }
+    return f;
+}
+
+TEST(WaveFigure, FillsTheHalfCyclesAskedFor) {
+    const TestFile f = SquareTest(false);
+    for (const bool upper : {true, false}) {
+        QImage img = White(400, 200);
+        QPainter p(&img);
+        DrawWaveFigure(p, 0, 0, 400, 200, f, Fills{upper, !upper});
+        p.end();
+        const int above = Count(img, QRect(10, 20, 380, 60), Qt::black);
+        const int below = Count(img, QRect(10, 120, 380, 60), Qt::black);
+        EXPECT_GT(upper ? above : below, 6000) << upper;
+        EXPECT_LT(upper ? below : above, 1500) << upper;
+    }
+}
+
+TEST(WaveFigure, NoTimeAxisWithoutAHeadAndADefectEllipseWithBothEnds) {
+    const TestFile plain = SquareTest(false);
+    const TestFile marked = SquareTest(true);
+    const auto draw = [](const TestFile& f) {
+        QImage img = White(400, 260);
+        QPainter p(&img);
+        const DrawnMarkers m = DrawWaveFigure(p, 0, 0, 400, 200, f, {});
+        DrawBoltSchematic(p, 0, 200, 400, 260, f, m);
+        return img;
+    };
+    const QImage a = draw(plain), b = draw(marked);
+    // The labelled tick 200 samples after the head (at x 220) reaches up 2/32 of
+    // the height, where the wave (at its top then) leaves the figure empty.
+    const QRect tickArea(215, 200 - 2 * 200 / 32, 11, 2 * 200 / 32 - 1);
+    EXPECT_EQ(Count(a, tickArea, Qt::black), 0);
+    EXPECT_GT(Count(b, tickArea, Qt::black), 0);
+    EXPECT_EQ(Count(a, QRect(0, 200, 400, 60), QColor(124, 124, 124)), 0);
+    EXPECT_GT(Count(b, QRect(120, 200, 60, 60), QColor(124, 124, 124)), 50);   // the defect
+    EXPECT_GT(Count(b, QRect(60, 200, 240, 60), QColor(202, 202, 202)), 100);  // the grout
+}
+
+TEST(WrapText, BreaksAfterTheFirstCharacterPastTheWidthLessTheReserve) {
+    QImage img = White(10, 10);
+    QPainter p(&img);
+    p.setFont(ReportFont(12));
+    const QFontMetrics fm = p.fontMetrics();
+    const QString text = QStringLiteral("一二三四五六七八九十");
+    const int width =
+        fm.horizontalAdvance(QStringLiteral("预留")) + fm.horizontalAdvance(text.left(3)) + 1;
+    const Wrapped w = WrapText(p, text, width);
+    // "一二三" fits; the fourth character passes the limit and ends the line.
+    EXPECT_EQ(w.text, QStringLiteral("一二三四\n五六七八\n九十"));
+    EXPECT_EQ(w.height, 3 * fm.height());
+    EXPECT_EQ(WrapText(p, QString(), width).height, 0);
+    EXPECT_EQ(WrapText(p, QStringLiteral("一二三四"), width).text, QStringLiteral("一二三四"));
+}
+
+class ReportPages : public AppFixture {
+protected:
+    QString Make(const QString& name, int seed, bool block = false) {
+        synth::SynthOptions o;
+        o.seed = static_cast<uint32_t>(seed);
+        o.withAnalysis = true;
+        o.withInfoBlock = block;
+        o.fileNumber = name.left(3);
+        return Synth(name, o);
+    }
+    ReportJob Job(int perPage, const QStringList& names) {
+        ReportJob job;
+        job.settings.testsPerPage = perPage;
+        job.settings.SetPrintList(dir.path(), names);
+        return job;
+    }
+};
+
+TEST_F(ReportPages, NineTestsAtEightAPageAndAnUnreadableOneKeepingItsPlace) {
+    QStringList names;
+    for (int i = 1; i <= 9; ++i) {
+        const QString name = QStringLiteral("T%1.mg").arg(i);
+        Make(name, i, i == 9);
+        names << name;
+    }
+    Write(QStringLiteral("T2.mg"), QByteArray());  // cannot be read
+    const ReportJob job = Job(8, names);
+    EXPECT_EQ(PageCount(9, 8), 2);
+    const QSize page(1240, 1754);
+    const PageFrame f = MakePageFrame(page.width(), page.height());
+    QImage second = White(page.width(), page.height());
+    {
+        QPainter p(&second);
+        DrawReportPage(p, page, 150, 1, job);
+    }
+    // The second page: one cell at the top left, nothing in the others.
+    const QRect c1 = CellRect(f, 8, 1), c2 = CellRect(f, 8, 2), c3 = CellRect(f, 8, 3);
+    EXPECT_GT(Count(second, c1, Qt::black), 500);
+    EXPECT_EQ(Count(second, c2.adjusted(-2, -2, 2, 2), Qt::black), 0);
+    EXPECT_EQ(Count(second, c3.adjusted(-2, -2, 2, 2), Qt::black), 0);
+
+    QImage first = White(page.width(), page.height());
+    {
+        QPainter p(&first);
+        DrawReportPage(p, page, 150, 0, job);
+    }
+    // The unreadable T2 has a frame and its text but no wave; T3 below it is drawn.
+    const QRect t2 = CellRect(f, 8, 2);
+    EXPECT_GT(Count(first, t2, Qt::black), 200);
+    EXPECT_LT(Count(first, t2, Qt::black), Count(first, CellRect(f, 8, 3), Qt::black));
+    EXPECT_EQ(Count(first, t2, QColor(0, 0, 255)), 0);
+}
+
+TEST_F(ReportPages, PrintPreviewAndPdfThroughTheCommands) {
+    frame->OpenDocument(Make(QStringLiteral("A.mg"), 1, true));
+    Make(QStringLiteral("B.mg"), 2);
+    frame->Report().SetPrintList(dir.path(), {QStringLiteral("A.mg"), QStringLiteral("B.mg")});
+    frame->Report().testsPerPage = 1;
+    frame->UpdateCommandUi();
+    ASSERT_TRUE(frame->Ribbon()->Action(ID_FILE_PRINT)->isEnabled());
+
+    // Preview: two pages, the list stays.
+    frame->OnCommand(ID_FILE_PRINT_PREVIEW);
+    EXPECT_EQ(prompter.previews, 1);
+    EXPECT_EQ(prompter.previewPages, 2);
+    EXPECT_EQ(frame->Report().printListReady, 1);
+
+    // PDF: written, the list stays; a folder that does not exist fails whole.
+    const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
+    prompter.saveAnswers.push_back(pdf);
+    frame->OnCommand(ID_FILE_EXPORT_PDF);
+    EXPECT_EQ(prompter.saveSuffixes.back(), QStringLiteral("pdf"));
+    EXPECT_EQ(prompter.proposedNames.back(), QStringLiteral("检测报告.pdf"));
+    EXPECT_GT(QFileInfo(pdf).size(), 1000);
+    EXPECT_EQ(frame->Report().printListReady, 1);
+    prompter.saveAnswers.push_back(dir.filePath(QStringLiteral("none/r.pdf")));
+    frame->OnCommand(ID_FILE_EXPORT_PDF);
+    EXPECT_EQ(prompter.LastMessage(), QStringLiteral("无法创建文件"));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("none/r.pdf"))));
+
+    // The PDF's text can be searched: Chinese and the digits of the model.
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (!pdftotext.isEmpty()) {
+        QProcess run;
+        run.start(pdftotext, {pdf, QStringLiteral("-")});
+        ASSERT_TRUE(run.waitForFinished(60000));
+        const QString text = QString::fromUtf8(run.readAllStandardOutput());
+        EXPECT_TRUE(text.contains(QStringLiteral("检测设备:KX-7DB"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("锚杆编号")));
+        EXPECT_TRUE(text.contains(QStringLiteral("JGJ/T 182-2009")));
+    }
+
+    // A cancelled print dialog prints nothing; a print consumes the list.
+    frame->OnCommand(ID_FILE_PRINT);
+    EXPECT_EQ(frame->Report().printListReady, 1);
+    const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
+    prompter.printAnswers.push_back(printed);
+    QTest::keyClick(frame, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(QFileInfo::exists(printed));
+    EXPECT_EQ(frame->Report().printListReady, 0);
+    EXPECT_FALSE(frame->Ribbon()->Action(ID_FILE_PRINT)->isEnabled());
+}
+
+TEST_F(ReportPages, PrintingFromThePreviewConsumesTheList) {
+    frame->OpenDocument(Make(QStringLiteral("A.mg"), 1));
+    frame->Report().SetPrintList(dir.path(), {QStringLiteral("A.mg")});
+    frame->UpdateCommandUi();
+    prompter.previewPrintTo = dir.filePath(QStringLiteral("p.pdf"));
+    frame->OnCommand(ID_FILE_PRINT_PREVIEW);
+    EXPECT_TRUE(QFileInfo::exists(prompter.previewPrintTo));
+    EXPECT_EQ(frame->Report().printListReady, 0);
+}
+
+// A print list made in one folder prints that folder's files, whatever is opened later.
+TEST_F(ReportPages, ThePrintListKeepsItsFolder) {
+    const QString first = Make(QStringLiteral("A.mg"), 1, true);
+    frame->OpenDocument(first);
+    frame->Report().SetPrintList(dir.path(), {QStringLiteral("A.mg")});
+    QTemporaryDir other;
+    synth::SynthOptions o;
+    o.seed = 77;
+    const QString elsewhere = other.filePath(QStringLiteral("A.mg"));
+    QFile f(elsewhere);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(synth::SynthesiseFile(o));
+    f.close();
+    frame->OpenDocument(elsewhere);
+    const auto test = LoadReportTest(frame->MakeReportJob().settings, 0);
+    ASSERT_TRUE(test);
+    TestFile expected;
+    ASSERT_TRUE(expected.Read(first));
+    EXPECT_EQ(test->data.rawSamples, expected.data.rawSamples);
+}
+
+}  // namespace
+}  // namespace ankora::test
