@@ -40,10 +40,10 @@ fuzz-build: setup
 	cp -n samples/*.mg $(FUZZ_DIR)/corpus-paint/ 2>/dev/null || true
 
 fuzz: fuzz-build
-	$(FUZZ_DIR)/tests/fuzz/fuzz_testfile_read -max_total_time=$(FUZZ_SECONDS) -max_len=20000 $(FUZZ_DIR)/corpus
+	$(FUZZ_DIR)/tests/fuzz/fuzz_testfile_read -max_total_time=$(FUZZ_SECONDS) -max_len=20000 -artifact_prefix=$(FUZZ_DIR)/ $(FUZZ_DIR)/corpus
 
 fuzz-paint: fuzz-build
-	$(FUZZ_DIR)/tests/fuzz/fuzz_paint -max_total_time=$(FUZZ_SECONDS) -max_len=20000 $(FUZZ_DIR)/corpus-paint
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/fuzz/lsan.supp $(FUZZ_DIR)/tests/fuzz/fuzz_paint -max_total_time=$(FUZZ_SECONDS) -max_len=20000 -artifact_prefix=$(FUZZ_DIR)/ $(FUZZ_DIR)/corpus-paint
 
 samples: release
 	./scripts/make-samples.sh $(RELEASE_DIR)/tools/mgsynth

@@ -7,9 +7,11 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
@@ -29,6 +31,8 @@
 #include "session/Commands.h"
 #include "wave/DrawView.h"
 #include "wave/MyView.h"
+#include "word/BitmapFile.h"
+#include "word/WordExportWorker.h"
 
 namespace ankora {
 
@@ -106,6 +110,23 @@ CMainFrame::CMainFrame(Prompter& prompter, QSettings* settings, RecentFileList& 
     splitter_ = new QSplitter(Qt::Vertical, this);
     draw_ = new CDrawView(*this, splitter_);
     draw_->onRepaint = [this] { ShowRecordStatus(); };
+
+    word_ = new WordExportWorker(this);
+    wordLibraryPath_ =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("WordLibrary"));
+    connect(word_, &WordExportWorker::progress, this, [this](int done, int total) {
+        status_[0]->setText(QStringLiteral("正在生成Word: %1/%2").arg(done).arg(total));
+    });
+    connect(word_, &WordExportWorker::finished, this,
+            [this](const QString& path, bool missing, int, int) {
+                if (missing) {
+                    prompter_.Message(nullptr, MissingLibraryMessage(), MissingLibraryCaption(),
+                                      Prompter::Icon::Critical);
+                    status_[0]->setText(QStringLiteral("KX-7DB 锚杆无损检测分析软件"));
+                    return;
+                }
+                status_[0]->setText(QStringLiteral("Word文档已生成: %1").arg(path));
+            });
     auto* placeholder = new QWidget(splitter_);  // the empty lower row; it keeps no height
     splitter_->addWidget(draw_);
     splitter_->addWidget(placeholder);
@@ -188,6 +209,7 @@ void CMainFrame::OnCommand(int id) {
             OnExportPdf();
             break;
         case ID_FILE_WORD_DATA:
+            OnWordExport();
             break;
         case ID_APP_EXIT:
             close();
@@ -243,6 +265,27 @@ void CMainFrame::OnExportPdf() {
                            QStringLiteral("PDF 文件(*.pdf)"), QStringLiteral("pdf")));
     if (path.isEmpty()) return;
     ReportPrinter(prompter_, this).ExportPdf(MakeReportJob(), path);
+}
+
+void CMainFrame::OnWordExport() {
+    if (word_->Running()) {
+        prompter_.Message(this, QStringLiteral("Word文档正在生成中！"), kCaption,
+                          Prompter::Icon::None);
+        return;
+    }
+    // The document is Office Open XML, so it is named .docx rather than .doc.
+    const QString path = QDir::fromNativeSeparators(
+        prompter_.SaveFile(this, report_.printFolder, QStringLiteral("WORD文档汇总表"),
+                           QStringLiteral("Word 文档(*.docx)"), QStringLiteral("docx"),
+                           QStringLiteral("文件列表另存为")));
+    if (path.isEmpty()) return;
+    WordExportJob job;
+    job.outputPath = path;
+    job.report = MakeReportJob();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    job.bitmapDepth = BitmapDepth(screen ? screen->depth() : 32);
+    job.libraryPath = wordLibraryPath_;
+    word_->Start(std::move(job));
 }
 
 // ----- ribbon boxes

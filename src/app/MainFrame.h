@@ -68,6 +68,14 @@ public:
     void OnPrint();
     void OnPrintPreview();
     void OnExportPdf();
+    // 生成Word: the document of the print list, made on a worker thread.
+    void OnWordExport();
+    class WordExportWorker* WordWorker() const {
+        return word_;
+    }
+    // Where the export looks for the report-writing library (tests point it elsewhere).
+    void SetWordLibraryPath(const QString& path) { wordLibraryPath_ = path; }
+
     // What a report job draws with, taken now on this (the screen's) thread.
     ReportJob MakeReportJob() const;
 
@@ -89,6 +97,8 @@ private:
     RecentFileList& recent_;
     std::unique_ptr<Session> session_;
     ReportSettings report_;
+    class WordExportWorker* word_ = nullptr;
+    QString wordLibraryPath_;
     RibbonBar* ribbon_;
     CDrawView* draw_;
     CInfoView* info_;

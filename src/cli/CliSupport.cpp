@@ -22,7 +22,9 @@ QByteArray UsageText() {
            "                FILE...\n"
            "         LIST: works,item,number,date,install,position,section,unit,type,rock,\n"
            "               lengths,compactness,defects\n"
-           "       ankora-cli summary [--csv OUT] FILE|FOLDER...\n";
+           "       ankora-cli summary [--csv OUT] FILE|FOLDER...\n"
+           "       ankora-cli word [--template 1|2] [--per-page N] [--fill upper|lower|none]\n"
+           "                [--screen-height H] (--out OUT.docx | --records) FILE...\n";
 }
 
 void ErrorLine(Output& io, const QString& path, const QString& message) {

@@ -20,6 +20,7 @@ int RunRender(const QStringList& args, Output& io);
 int RunSetInfo(const QStringList& args, Output& io);
 int RunReport(const QStringList& args, Output& io);
 int RunSummary(const QStringList& args, Output& io);
+int RunWord(const QStringList& args, Output& io);
 
 namespace {
 
@@ -228,6 +229,7 @@ int Run(const QStringList& args, Output& io) {
     if (command == QStringLiteral("set-info")) return RunSetInfo(rest, io);
     if (command == QStringLiteral("report")) return RunReport(rest, io);
     if (command == QStringLiteral("summary")) return RunSummary(rest, io);
+    if (command == QStringLiteral("word")) return RunWord(rest, io);
     io.Err(UsageText());
     return kUsage;
 }

@@ -24,4 +24,7 @@ enum ExitCode { kOk = 0, kUsage = 1, kUnreadable = 2 };
 // Runs "ankora-cli <args>" (args without the program name).
 int Run(const QStringList& args, Output& io);
 
+// Tests run from another folder than the library's.
+void SetWordLibraryPathForTesting(const QString& path);
+
 }  // namespace ankora::cli

@@ -19,9 +19,10 @@ void QtPrompter::Message(QWidget* parent, const QString& text, const QString& ca
     QMessageBox box(parent);
     box.setWindowTitle(caption);
     box.setText(text);
-    box.setIcon(icon == Icon::Warning    ? QMessageBox::Warning
-                : icon == Icon::Critical ? QMessageBox::Critical
-                                         : QMessageBox::Information);
+    box.setIcon(icon == Icon::Warning       ? QMessageBox::Warning
+                : icon == Icon::Critical    ? QMessageBox::Critical
+                : icon == Icon::Information ? QMessageBox::Information
+                                            : QMessageBox::NoIcon);
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
 }
@@ -31,8 +32,9 @@ QString QtPrompter::OpenFile(QWidget* parent, const QString& dir, const QString&
 }
 
 QString QtPrompter::SaveFile(QWidget* parent, const QString& dir, const QString& proposedName,
-                             const QString& filter, const QString& defaultSuffix) {
-    QFileDialog dialog(parent, QString(), dir, filter);
+                             const QString& filter, const QString& defaultSuffix,
+                             const QString& title) {
+    QFileDialog dialog(parent, title, dir, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::ReadOnly, false);

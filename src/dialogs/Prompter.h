@@ -17,7 +17,7 @@ namespace ankora {
 // here, so that tests can answer them without a modal loop.
 class Prompter {
 public:
-    enum class Icon { Information, Warning, Critical };
+    enum class Icon { None, Information, Warning, Critical };
 
     virtual ~Prompter() = default;
     virtual void Message(QWidget* parent, const QString& text, const QString& caption,
@@ -28,7 +28,8 @@ public:
     // A name typed without an extension gets defaultSuffix.
     virtual QString SaveFile(QWidget* parent, const QString& dir, const QString& proposedName,
                              const QString& filter,
-                             const QString& defaultSuffix = QStringLiteral("mg")) = 0;
+                             const QString& defaultSuffix = QStringLiteral("mg"),
+                             const QString& title = QString()) = 0;
     // The print dialog for printer; false when cancelled.
     virtual bool PrintSetup(QPrinter& printer, QWidget* parent) = 0;
     // The print preview of printer, whose pages paint draws; its own print
@@ -48,7 +49,8 @@ public:
     void Message(QWidget* parent, const QString& text, const QString& caption, Icon icon) override;
     QString OpenFile(QWidget* parent, const QString& dir, const QString& filter) override;
     QString SaveFile(QWidget* parent, const QString& dir, const QString& proposedName,
-                     const QString& filter, const QString& defaultSuffix) override;
+                     const QString& filter, const QString& defaultSuffix,
+                     const QString& title) override;
     bool PrintSetup(QPrinter& printer, QWidget* parent) override;
     void PrintPreview(QPrinter& printer, QWidget* parent,
                       const std::function<void(QPrinter*)>& paint) override;

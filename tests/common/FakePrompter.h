@@ -35,6 +35,7 @@ public:
     std::vector<QString> proposedNames;  // what the save dialogs proposed
     std::vector<QString> saveFilters;
     std::vector<QString> saveSuffixes;
+    std::vector<QString> saveTitles;
     std::deque<QString> printAnswers;
     QString previewPrintTo;
     int printDialogs = 0;
@@ -51,8 +52,9 @@ public:
     }
     QString OpenFile(QWidget*, const QString&, const QString&) override { return Pop(openAnswers); }
     QString SaveFile(QWidget*, const QString&, const QString& proposed, const QString& filter,
-                     const QString& suffix) override {
+                     const QString& suffix, const QString& title) override {
         proposedNames.push_back(proposed);
+        saveTitles.push_back(title);
         saveFilters.push_back(filter);
         saveSuffixes.push_back(suffix);
         return Pop(saveAnswers);

@@ -1,0 +1,147 @@
+#include "word/ReportImages.h"
+
+#include <QPainter>
+#include <array>
+
+#include "analysis/PlotGeometry.h"
+#include "dsp/Spectrum.h"
+#include "record/TestFile.h"
+#include "report/ResultTexts.h"
+#include "word/BitmapFile.h"
+
+namespace ankora {
+
+namespace {
+
+// A white surface like the screen's: 96 dots per inch, so that point sizes
+// come out as they do on a screen-compatible bitmap.
+QImage Surface(int w, int h) {
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const int dpm = static_cast<int>(96 / 0.0254 + 0.5);
+    image.setDotsPerMeterX(dpm);
+    image.setDotsPerMeterY(dpm);
+    return image;
+}
+
+}  // namespace
+
+double PictureFontPoints(int n) {
+    switch (n) {
+        case 1:
+            return 26;
+        case 4:
+            return 22;
+        case 6:
+            return 21;
+        case 8:
+            return 20;
+        case 10:
+            return 19;
+        case 12:
+            return 18;
+        case 14:
+            return 16;
+        default:
+            return 15;
+    }
+}
+
+QImage MakeSingleTestPicture(const ReportJob& job, const QString& path) {
+    const auto file = LoadReportFile(path);
+    if (!file) return QImage();
+    QImage image = Surface(kPictureWidth, kPictureHeight);
+    QPainter p(&image);
+    p.setFont(ReportFont(PictureFontPoints(1)));
+    DrawSingleTestBody(p, Edges(100, 100, 1980, 2650), *file, job);
+    return image;
+}
+
+QImage MakePagePicture(const ReportJob& job, const QStringList& paths) {
+    const int n = job.settings.testsPerPage;
+    QImage image = Surface(kPictureWidth, kPictureHeight);
+    QPainter p(&image);
+    const int rh = kPictureHeight / (n / 2) - 10;
+    for (int k = 1; k <= n && k <= paths.size(); ++k) {
+        const auto file = LoadReportFile(paths[k - 1]);
+        if (!file) continue;  // an empty cell: nothing of another test
+        p.setFont(ReportFont(PictureFontPoints(n)));
+        const int r = (k - 1) / 2;
+        const int top = r * (rh + 10);
+        const bool left = k % 2 == 1;
+        DrawTestCell(p, Edges(left ? 0 : 1045, top, left ? 1035 : 2080, top + rh), *file,
+                     job.settings, job.fills);
+    }
+    return image;
+}
+
+void DrawSpectrumFigure(QPainter& p, int L, int T, int R, int B, const TestFile& file, int c,
+                        Fills fills) {
+    const CFileData& d = file.data;
+    const int count = BoundedCount(d.sampleCount);
+    const int yb = T + (B - T) * 5 / 6;
+    p.setPen(QPen(Qt::black, 1));
+    p.setBackgroundMode(Qt::TransparentMode);
+    if (count >= 2) {
+        std::array<int16_t, 2048> values{};
+        std::copy_n(d.filteredSamples[static_cast<size_t>(c)].begin(), 2048, values.begin());
+        std::array<int32_t, 4096> phase{};
+        SpectrumResult result;
+        CalcSpectrum(values, phase, static_cast<float>(d.sampleIntervalUs), result, count);
+        const float mx = GetMaxSample(values.data(), count);
+        const float mn = GetMinSample(values.data(), count);
+        // Equal values give no vertical scale: the curve lies on the axis line.
+        const float ys =
+            mx > mn ? static_cast<float>((yb - T) * 9.0 / 10.0 / static_cast<double>(mx - mn))
+                    : 0.0f;
+        float xs = 1.0f;
+        if (R - L > count) xs = static_cast<float>(R - L) / static_cast<float>(count);
+        std::vector<QPoint> line{QPoint(L, yb)};
+        for (int i = 1; i < count; ++i) {
+            const int x = L + DrawableCoordinate(static_cast<double>(static_cast<float>(i) * xs));
+            const int y = yb - DrawableCoordinate(static_cast<double>(
+                                   (static_cast<float>(values[static_cast<size_t>(i)]) - mn) * ys));
+            line.emplace_back(x, y);
+        }
+        p.drawPolyline(line.data(), static_cast<int>(line.size()));
+        if (fills.upper || fills.lower) {
+            std::vector<QPoint> polygon = line;
+            polygon.back().setY(yb);
+            p.setBrush(Qt::black);
+            p.drawPolygon(polygon.data(), static_cast<int>(polygon.size()));
+            p.setBrush(Qt::NoBrush);
+        }
+        p.drawLine(L + 10, yb, R - 10, yb);
+        const int step = (R - L) / 10;
+        int th = 0;
+        const QFontMetrics fm = p.fontMetrics();
+        for (int i = 0; step > 0 && i < count; i += step) {
+            const int x = L + i;
+            p.drawLine(x, yb, x, yb + (B - yb) / 5);
+            const float v = static_cast<float>(i) / xs * result.resolutionHz;
+            const QString label = QString::asprintf("%0.1f", static_cast<double>(v) / 1000.0);
+            TextAt(p, x - fm.horizontalAdvance(label) / 2, yb + (B - yb) / 5, label);
+            th = fm.height();
+        }
+        TextAt(p, R - (R - L) / 20, yb + 3 * th / 2 - (B - yb) / 5, QStringLiteral("kHz"));
+    } else {
+        p.drawLine(L + 10, yb, R - 10, yb);
+    }
+}
+
+QImage WaveSpectrumPicture(const TestFile& file, Fills fills) {
+    QImage image = Surface(600, 400);
+    QPainter p(&image);
+    DrawCompactWaveFigure(p, 0, 0, 600, 200, file, fills);
+    DrawSpectrumFigure(p, 0, 200, 600, 400, file, ReportChannel(file), fills);
+    return image;
+}
+
+QString MakeWaveSpectrumPicture(const TestFile& file, const QString& testPath, Fills fills,
+                                int depth) {
+    const QString path = BitmapPathFor(testPath);
+    SaveBitmapFile(WaveSpectrumPicture(file, fills), path, depth);
+    return path;
+}
+
+}  // namespace ankora

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QThread>
+
+#include "DocxReader.h"
+#include "common/AppFixture.h"
+#include "word/WordExport.h"
+#include "word/WordExportWorker.h"
+
+namespace ankora::test {
+namespace {
+
+// The fake library's log and its hold on the open call, through files.
+struct Fake {
+    QTemporaryDir dir;
+    QString log = dir.filePath(QStringLiteral("calls.log"));
+    QString hold = dir.filePath(QStringLiteral("hold"));
+    Fake() {
+        qputenv("FAKE_WORD_LOG", QFile::encodeName(log));
+        qputenv("FAKE_WORD_HOLD", QFile::encodeName(hold));
+    }
+    ~Fake() {
+        qunsetenv("FAKE_WORD_LOG");
+        qunsetenv("FAKE_WORD_HOLD");
+    }
+    QStringList TakeLog() {
+        QFile f(log);
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        const QStringList lines =
+            QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        f.remove();
+        return lines;
+    }
+    void Hold(bool on) {
+        if (on) {
+            QFile(hold).open(QIODevice::WriteOnly);
+        } else {
+            QFile::remove(hold);
+        }
+    }
+    // Until the export sits in the open call (no time limit: the test waits for a state).
+    void WaitInOpen() {
+        while (!QFile::exists(hold + QStringLiteral(".open"))) QThread::msleep(5);
+    }
+};
+
+class WordExport : public AppFixture {
+protected:
+    QString Make(const QString& name, bool analysed, bool block = false, int pct = 0) {
+        synth::SynthOptions o;
+        o.withAnalysis = analysed;
+        o.withInfoBlock = block;
+        o.fileNumber = name.left(name.size() - 3);
+        QString path = Synth(name, o);
+        if (pct) {
+            QFile f(path);
+            f.open(QIODevice::ReadWrite);
+            f.seek(64 + 12 * o.analysisChannel);
+            const char bytes[4] = {char(pct), 0, 0, 0};
+            f.write(bytes, 4);
+        }
+        return path;
+    }
+    WordExportJob Job(QStringList names, int perPage, int templ, const QString& library) {
+        WordExportJob job;
+        job.outputPath = dir.filePath(QStringLiteral("out.docx"));
+        job.report.settings.testsPerPage = perPage;
+        job.report.settings.reportTemplate = templ;
+        job.report.settings.SetPrintList(dir.path(), names);
+        job.libraryPath = library;
+        return job;
+    }
+    Fake fake;
+};
+
+TEST_F(WordExport, CallsComeInTheirOrderWithOnlyAnalysedTests) {
+    Make(QStringLiteral("a.mg"), true, true, 81);
+    Make(QStringLiteral("b.mg"), false);
+    Make(QStringLiteral("c.mg"), true, false, 92);
+    fake.TakeLog();
+    WordExportResult r =
+        RunWordExport(Job({"a.mg", "b.mg", "c.mg"}, 8, 0, QStringLiteral(FAKE_LIBRARY)));
+    EXPECT_FALSE(r.libraryMissing);
+    EXPECT_EQ(r.tests, 2);
+    EXPECT_EQ(r.pagePictures, 1);
+    const QString out = dir.filePath(QStringLiteral("out.docx"));
+    // The title: the last file the selection read (c, without a block) has none.
+    EXPECT_EQ(fake.TakeLog(), (QStringList{"open1 ", "info1 a 81", "info1 c 92", "enter",
+                                           "picture 2080x2750", "close " + out}));
+
+    // Template two at one per page: the pictures beside the tests, then one page each.
+    r = RunWordExport(Job({"a.mg", "b.mg", "c.mg"}, 1, 1, QStringLiteral(FAKE_LIBRARY)));
+    const QStringList log = fake.TakeLog();
+    ASSERT_EQ(log.size(), 7);
+    EXPECT_TRUE(log[0].startsWith(QStringLiteral("open2 ")));
+    EXPECT_EQ(log[1], QStringLiteral("info2 a 合格 ") + dir.filePath(QStringLiteral("a.bmp")));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("a.bmp"))));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("b.bmp"))));
+    EXPECT_EQ(log.mid(3, 3), (QStringList{"enter", "picture 2080x2750", "picture 2080x2750"}));
+
+    // No test qualifies: open, Enter, close.
+    RunWordExport(Job({"b.mg"}, 8, 0, QStringLiteral(FAKE_LIBRARY)));
+    EXPECT_EQ(fake.TakeLog(), (QStringList{"open1 ", "enter", "close " + out}));
+}
+
+TEST_F(WordExport, AMissingLibraryOrEntryPointCallsNothing) {
+    Make(QStringLiteral("a.mg"), true);
+    fake.TakeLog();
+    for (const QString& library :
+         {dir.filePath(QStringLiteral("nothing")), QStringLiteral(PARTIAL_LIBRARY)}) {
+        const WordExportResult r = RunWordExport(Job({"a.mg"}, 8, 0, library));
+        EXPECT_TRUE(r.libraryMissing) << library.toStdString();
+        EXPECT_EQ(r.tests, 0);
+    }
+    EXPECT_TRUE(fake.TakeLog().isEmpty());
+}
+
+TEST_F(WordExport, TheDocumentCarriesEachTestAndThePictures) {
+    Make(QStringLiteral("a.mg"), true, true, 81);
+    Make(QStringLiteral("c.mg"), true, false, 92);
+    for (const int templ : {0, 1}) {
+        const WordExportJob job = Job({"a.mg", "c.mg"}, 1, templ, QStringLiteral(REAL_LIBRARY));
+        const WordExportResult r = RunWordExport(job);
+        ASSERT_FALSE(r.libraryMissing);
+        wordlib::test::ZipContents zip(job.outputPath);
+        ASSERT_TRUE(zip.IsValid());
+        const QByteArray xml = zip.Data(QStringLiteral("word/document.xml"));
+        const QString text = QString::fromUtf8(xml);
+        EXPECT_TRUE(text.contains(QStringLiteral("c"))) << templ;
+        EXPECT_TRUE(text.contains(QStringLiteral("81")));
+        EXPECT_TRUE(text.contains(QStringLiteral("92")));
+        int pictures = 0;
+        for (const QString& name : zip.Names())
+            pictures += name.startsWith(QStringLiteral("word/media/"));
+        EXPECT_EQ(pictures, templ == 0 ? 2 : 4);  // pages, plus a wave picture per test
+    }
+}
+
+TEST_F(WordExport, TheCommandRunsOnAWorkerAndOneAtATime) {
+    frame->SetWordLibraryPath(QStringLiteral(FAKE_LIBRARY));
+    const QString a = Make(QStringLiteral("a.mg"), true);
+    frame->OpenDocument(a);
+    frame->Report().SetPrintList(dir.path(), {QStringLiteral("a.mg")});
+    frame->UpdateCommandUi();
+    fake.TakeLog();
+
+    prompter.saveAnswers.push_back(QString());  // cancelled: nothing starts
+    frame->OnCommand(ID_FILE_WORD_DATA);
+    EXPECT_EQ(prompter.saveTitles.back(), QStringLiteral("文件列表另存为"));
+    EXPECT_EQ(prompter.proposedNames.back(), QStringLiteral("WORD文档汇总表"));
+    EXPECT_EQ(prompter.saveSuffixes.back(), QStringLiteral("docx"));
+    EXPECT_FALSE(frame->WordWorker()->Running());
+
+    fake.Hold(true);
+    const QString out = dir.filePath(QStringLiteral("w.docx"));
+    prompter.saveAnswers.push_back(out);
+    frame->OnCommand(ID_FILE_WORD_DATA);
+    fake.WaitInOpen();
+    EXPECT_TRUE(frame->WordWorker()->Running());
+    frame->OnCommand(ID_FILE_WORD_DATA);  // a second request while one runs
+    EXPECT_EQ(prompter.LastMessage(), QStringLiteral("Word文档正在生成中！"));
+    // The window goes on working meanwhile.
+    ASSERT_TRUE(frame->OpenDocument(Make(QStringLiteral("other.mg"), false)));
+    fake.Hold(false);
+    frame->WordWorker()->Wait();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(frame->WordWorker()->Running());
+    EXPECT_EQ(frame->StatusElement(0)->text(), QStringLiteral("Word文档已生成: ") + out);
+    EXPECT_EQ(fake.TakeLog().last(), QStringLiteral("close ") + out);
+
+    // Without the library: the message once, and the next request is accepted.
+    frame->SetWordLibraryPath(dir.filePath(QStringLiteral("missing")));
+    for (int i = 0; i < 2; ++i) {
+        prompter.saveAnswers.push_back(out);
+        frame->OnCommand(ID_FILE_WORD_DATA);
+        frame->WordWorker()->Wait();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(prompter.messages.back().text, MissingLibraryMessage());
+        EXPECT_EQ(prompter.messages.back().caption, QStringLiteral("系统错误"));
+    }
+}
+
+}  // namespace
+}  // namespace ankora::test
