@@ -269,7 +269,8 @@ void CMainFrame::OnExportPdf() {
 
 void CMainFrame::OnWordExport() {
     if (word_->Running()) {
-        prompter_.Message(this, QStringLiteral("Word文档正在生成中！"), kCaption,
+        // Captioned with the application's name, as the instrument software does here.
+        prompter_.Message(this, QStringLiteral("Word文档正在生成中！"), QStringLiteral("Ankora"),
                           Prompter::Icon::None);
         return;
     }
@@ -418,8 +419,8 @@ void CMainFrame::OnFileSave() {
             case SaveStatus::Ok:
                 break;
         }
+        tree_->UpdateFile(target);  // its mark, or its new item
     }
-    tree_->Rebuild();
 }
 
 }  // namespace ankora

@@ -264,8 +264,11 @@ void CPrintSetDlg::Build() {
 }
 
 bool CPrintSetDlg::ReadRecord(const QString& path) {
-    // A failed read leaves the record, and recordPath_, as they were.
-    if (!record_->Read(path)) return false;
+    // A failed read (a bad date stops half way) leaves the record, and
+    // recordPath_, as they were.
+    auto next = std::make_unique<TestFile>(*record_);
+    if (!next->Read(path)) return false;
+    record_ = std::move(next);
     recordPath_ = path;
     return true;
 }

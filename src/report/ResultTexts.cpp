@@ -112,13 +112,15 @@ float DefectDistanceCm(const CFileData& d, int c, int32_t p) {
 
 float DefectDistanceMm(const CFileData& d, int c, int32_t p) {
     const ChannelAnalysis& a = d.Channel(c);
-    // 64-bit products: 32 bits overflow at 2048 samples x 6000 m/s x 175 us.
-    const int64_t p1 =
-        (static_cast<int64_t>(a.freeEndPos) - a.headPos) * d.bodySpeed * d.sampleIntervalUs;
-    const int64_t p2 =
-        (static_cast<int64_t>(p) - a.freeEndPos) * d.systemSpeed * d.sampleIntervalUs;
-    const auto mm = [](int64_t v) {
-        const auto m = static_cast<float>(static_cast<double>(v) / 2000000.0);
+    // 32 bits overflow at 2048 samples x 6000 m/s x 175 us. The products are
+    // formed in double: exact up to 2^53 (any real test), and no overflow for
+    // any value a file may hold.
+    const double p1 = (static_cast<double>(a.freeEndPos) - a.headPos) * d.bodySpeed *
+                      static_cast<double>(d.sampleIntervalUs);
+    const double p2 = (static_cast<double>(p) - a.freeEndPos) * d.systemSpeed *
+                      static_cast<double>(d.sampleIntervalUs);
+    const auto mm = [](double v) {
+        const auto m = static_cast<float>(v / 2000000.0);
         return std::floor(static_cast<double>(m) * 1000.0);
     };
     return static_cast<float>((mm(p1) + mm(p2)) / 1000.0);

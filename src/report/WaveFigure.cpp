@@ -107,15 +107,20 @@ void Schematic(QPainter& p, int a, int b, int r, int d, const TestFile& file, bo
             static_cast<float>(pos) * static_cast<float>(r - a) / static_cast<float>(n)));
     };
     p.setPen(Solid());
+    // Outlined, then filled over the whole area: the fill covers the outline.
+    const auto block = [&p](const QRect& r, const QColor& colour) {
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(r);
+        p.fillRect(r.normalized().adjusted(0, 0, 1, 1), colour);
+    };
     if (grout) {
-        const QRect body(QPoint(X(m.freeEndPos), b + 3 * h / 10),
-                         QPoint(X(m.bottomPos) - 1, b + 9 * h / 10 - 1));
-        p.setBrush(kGrout);
-        p.drawRect(body);
+        block(QRect(QPoint(X(m.freeEndPos), b + 3 * h / 10),
+                    QPoint(X(m.bottomPos) - 1, b + 9 * h / 10 - 1)),
+              kGrout);
         if (rod) {
-            p.setBrush(kRod);
-            p.drawRect(QRect(QPoint(X(m.headPos), b + 16 * h / 30),
-                             QPoint(X(m.bottomPos) - 1, b + 20 * h / 30 - 1)));
+            block(QRect(QPoint(X(m.headPos), b + 16 * h / 30),
+                        QPoint(X(m.bottomPos) - 1, b + 20 * h / 30 - 1)),
+                  kRod);
         }
     }
     p.setBrush(kDefect);

@@ -166,6 +166,21 @@ TEST_F(PrintSet, RememberedTextsFillAFileWithoutABlockOnlyAfterASaveWithTheBoxTi
     EXPECT_EQ(e->Edit(1026)->text(), QStringLiteral("单根锚杆检测结果表"));
 }
 
+TEST_F(PrintSet, AFileWithABadDateLeavesTheFieldsAsTheyWere) {
+    QFile f(Path(QStringLiteral("c03.mg")));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek(mg::kNames);
+    f.write(QByteArray(40, '\0'));  // no names, and a date of 0-0-0
+    f.close();
+    auto d = Open(QStringLiteral("a01.mg"));
+    Select(*d, QStringLiteral("B02.mg"));
+    Select(*d, QStringLiteral("c03.mg"));
+    EXPECT_EQ(d->Edit(1019)->text(), QStringLiteral("N-02"));  // B02's, not a half-read record
+    EXPECT_EQ(d->Edit(1015)->text(), QStringLiteral("青石岭"));
+    d->OnSaveSingle();
+    EXPECT_EQ(prompter.LastMessage(), QStringLiteral("无法创建文件"));
+}
+
 TEST_F(PrintSet, BatchStopsAtAFileItCannotWriteAndLeavesTheRestAlone) {
     auto d = Open(QStringLiteral("a01.mg"));
     d->FileList()->item(3)->setCheckState(Qt::Unchecked);  // a01, B02, c03 ticked

@@ -84,6 +84,9 @@ TEST(WaveFigure, NoTimeAxisWithoutAHeadAndADefectEllipseWithBothEnds) {
     EXPECT_EQ(Count(a, QRect(0, 200, 400, 60), QColor(124, 124, 124)), 0);
     EXPECT_GT(Count(b, QRect(120, 200, 60, 60), QColor(124, 124, 124)), 50);   // the defect
     EXPECT_GT(Count(b, QRect(60, 200, 240, 60), QColor(202, 202, 202)), 100);  // the grout
+    // Filled over its outline: no black border along the grout's top edge.
+    const int groutTop = 200 + 3 * 60 / 10;
+    EXPECT_EQ(b.pixelColor(80, groutTop), QColor(202, 202, 202));
 }
 
 TEST(WrapText, BreaksAfterTheFirstCharacterPastTheWidthLessTheReserve) {

@@ -39,6 +39,17 @@ TEST(DefectRanges, TheTwoFormsOfTheDistance) {
     big.data.Channel(0).headPos = 1;
     big.data.Channel(0).freeEndPos = 1;
     EXPECT_NEAR(DefectDistanceMm(big.data, 0, 2049), 1075.2f, 0.002);
+    // Any values a file may hold: no overflow, whatever the texts then say.
+    TestFile hostile = f;
+    hostile.data.sampleIntervalUs = INT32_MAX;
+    hostile.data.bodySpeed = INT32_MIN;
+    hostile.data.systemSpeed = INT32_MAX;
+    hostile.data.Channel(0).headPos = INT32_MIN;
+    hostile.data.Channel(0).freeEndPos = INT32_MAX;
+    hostile.data.Channel(0).defectStart = {INT32_MAX, 1, 1};
+    hostile.data.Channel(0).defectEnd = {INT32_MAX, INT32_MAX, 1};
+    EXPECT_FALSE(DefectTextsMm(hostile, 0).isEmpty());
+    EXPECT_FALSE(DefectTextsCm(hostile, 0).isEmpty());
 }
 
 TEST(IsQualified, PrestressedBoltsNeedGradeTwoOrBetter) {
