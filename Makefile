@@ -4,7 +4,7 @@ DEBUG_DIR := build/debug
 RELEASE_DIR := build/release
 FUZZ_DIR := build/fuzz
 
-.PHONY: setup test release run bench fuzz fuzz-build fuzz-paint samples clean check-office
+.PHONY: setup test release run bench bench-memory tsan fuzz fuzz-build fuzz-paint samples clean check-office
 
 setup:
 	./scripts/setup.sh
@@ -28,6 +28,19 @@ run: release
 bench: release
 	$(RELEASE_DIR)/bench/ankora_bench
 	$(RELEASE_DIR)/bench/ankora_view_bench
+	$(RELEASE_DIR)/bench/ankora_browser_bench
+	$(RELEASE_DIR)/bench/ankora_report_bench
+
+# The Word export's worker under ThreadSanitizer while the window opens files.
+TSAN_DIR := build/tsan
+tsan: setup
+	cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DANKORA_TSAN=ON
+	cmake --build $(TSAN_DIR) -j $(JOBS) --target word_tests
+	cd $(TSAN_DIR) && QT_QPA_PLATFORM=offscreen TSAN_OPTIONS="suppressions=$(CURDIR)/tests/word/tsan.supp halt_on_error=1 second_deadlock_stack=1" ./tests/word/word_tests --gtest_filter='WordExport.*'
+
+# Peak memory of the long jobs (1000-test reports and Word documents, a CLI run over 10,000 files).
+bench-memory: release
+	./scripts/measure-memory.sh $(RELEASE_DIR)
 
 # Coverage-guided fuzzing (needs clang); FUZZ_SECONDS to change the run time.
 # fuzz: the .mg reader; fuzz-paint: opening a file and painting every plot mode.

@@ -1,13 +1,20 @@
 #include "analysis/ChannelLoad.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "dsp/Compactness.h"
 #include "dsp/Filter.h"
 
 namespace ankora {
 
+uint64_t NextBuffersVersion() {
+    static std::atomic<uint64_t> next{1};
+    return next++;
+}
+
 void RefreshDerivedBuffers(ChannelState& c, const CFileData& rec) {
+    c.buffersVersion = NextBuffersVersion();
     const int n = BoundedCount(rec.sampleCount);
     c.spectrumBuffer = c.workSamples;
     // Every phase entry starts at 0, so bins past the transform size draw as 0.

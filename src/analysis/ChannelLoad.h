@@ -28,5 +28,7 @@ CFileData CollectRecord(const CFileData& current, const std::array<ChannelState,
 // Recomputes what the plots draw from the channel's work samples: spectrum,
 // phase, energy, and the integrated trace when it is shown.
 void RefreshDerivedBuffers(ChannelState& c, const CFileData& rec);
+// A new, never used value for buffersVersion.
+uint64_t NextBuffersVersion();
 
 }  // namespace ankora

@@ -39,6 +39,9 @@ struct ChannelState : ChannelAnalysis {
     std::array<int32_t, 2048> energyTable{};
     std::array<float, 2048> velocity{};
     SpectrumResult spectrum;
+    // Changes whenever the buffers the trace is drawn from change, so that a
+    // drawn trace can be kept until then.
+    uint64_t buffersVersion = 0;
 
     ChannelAnalysis& Analysis() { return *this; }
     const ChannelAnalysis& Analysis() const { return *this; }

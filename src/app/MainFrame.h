@@ -21,6 +21,7 @@ class CInfoView;
 class CMyLeftTreeView;
 class RecentFileList;
 class RibbonBar;
+class WordExportWorker;
 
 // The main window: ribbon, status bar, the file tree and the evaluation panel
 // in docks, the channel views in the middle. It routes commands to the session
@@ -97,7 +98,7 @@ private:
     RecentFileList& recent_;
     std::unique_ptr<Session> session_;
     ReportSettings report_;
-    class WordExportWorker* word_ = nullptr;
+    WordExportWorker* word_ = nullptr;
     QString wordLibraryPath_;
     RibbonBar* ribbon_;
     CDrawView* draw_;

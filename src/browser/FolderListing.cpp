@@ -4,25 +4,37 @@
 #include <QFile>
 #include <algorithm>
 
-#include "record/ByteBuffer.h"
 #include "record/MgLayout.h"
 
 namespace ankora {
 
 bool HasSavedAnalysis(const QString& path) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || !f.seek(mg::kAnalysisSaved)) return false;
-    const QByteArray bytes = f.read(4);
-    return bytes.size() == 4 && GetI32(bytes, 0) != 0;
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !f.seek(mg::kAnalysisSaved))
+        return false;
+    char bytes[4];
+    if (f.read(bytes, 4) != 4) return false;
+    return bytes[0] != 0 || bytes[1] != 0 || bytes[2] != 0 || bytes[3] != 0;
+}
+
+bool NameLess(const QString& a, const QString& b) {
+    const int c = QString::compare(a, b, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a < b;
+}
+
+QStringList ListTestFileNames(const QString& folder) {
+    if (folder.isEmpty()) return {};
+    QStringList names = QDir(folder).entryList(
+        {QStringLiteral("*.mg")}, QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+    std::sort(names.begin(), names.end(), NameLess);
+    return names;
 }
 
 std::vector<FolderEntry> ListTestFiles(const QString& folder) {
     std::vector<FolderEntry> entries;
-    if (folder.isEmpty()) return entries;
     const QDir dir(folder);
-    const QStringList names =
-        dir.entryList({QStringLiteral("*.mg")}, QDir::Files | QDir::Hidden | QDir::System,
-                      QDir::Name | QDir::IgnoreCase);
+    const QStringList names = ListTestFileNames(folder);
+    entries.reserve(static_cast<size_t>(names.size()));
     for (const QString& name : names)
         entries.push_back({name, HasSavedAnalysis(dir.filePath(name))});
     return entries;

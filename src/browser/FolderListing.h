@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace ankora {
@@ -13,7 +14,12 @@ struct FolderEntry {
 // The .mg files of a folder, sorted by name ignoring case. A file that cannot
 // be read is listed without the analysed mark.
 std::vector<FolderEntry> ListTestFiles(const QString& folder);
+// The names alone, in the same order (no file is opened).
+QStringList ListTestFileNames(const QString& folder);
+// One unbuffered 4-byte read of the analysed flag.
 bool HasSavedAnalysis(const QString& path);
+// The order of the tree: by name ignoring case.
+bool NameLess(const QString& a, const QString& b);
 
 // Everything before the last separator; empty when there is none, or when it
 // is the first character.

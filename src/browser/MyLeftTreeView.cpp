@@ -2,10 +2,13 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSet>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "browser/FolderListing.h"
@@ -95,6 +98,16 @@ CMyLeftTreeView::CMyLeftTreeView(QWidget* parent, Prompter& prompter)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(tree_);
+    fileIcon_.addPixmap(FileIcon(false).pixmap(16, 16), QIcon::Normal);
+    fileIcon_.addPixmap(FileIcon(true).pixmap(16, 16), QIcon::Selected);
+    folderIcon_ = FolderIcon();
+    watcher_ = new QFileSystemWatcher(this);
+    refreshTimer_ = new QTimer(this);
+    refreshTimer_->setSingleShot(true);
+    refreshTimer_->setInterval(300);  // a copy of many files is one refresh
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, refreshTimer_,
+            qOverload<>(&QTimer::start));
+    connect(refreshTimer_, &QTimer::timeout, this, &CMyLeftTreeView::Refresh);
     connect(tree_, &CMyTreeCtrl::labelClicked, this, [this](QTreeWidgetItem* item) {
         if (item->parent() && onOpen) onOpen(JoinPath(treeFolder_, item->text(0)));
     });
@@ -102,30 +115,97 @@ CMyLeftTreeView::CMyLeftTreeView(QWidget* parent, Prompter& prompter)
 }
 
 void CMyLeftTreeView::SetFolderAndPath(const QString& folder, const QString& path) {
-    treeFolder_ = folder;
     selectedPath_ = path;
+    if (folder == treeFolder_ && tree_->topLevelItemCount() > 0) {
+        SelectCurrent();
+        return;
+    }
+    treeFolder_ = folder;
     Rebuild();
+    Watch();
+}
+
+void CMyLeftTreeView::Watch() {
+    if (!watcher_->directories().isEmpty()) watcher_->removePaths(watcher_->directories());
+    if (!treeFolder_.isEmpty()) watcher_->addPath(treeFolder_);
+}
+
+QTreeWidgetItem* CMyLeftTreeView::MakeItem(const QString& name, bool analysed) const {
+    auto* item = new QTreeWidgetItem(QStringList{name});
+    item->setIcon(0, fileIcon_);
+    item->setData(0, kAnalysedRole, analysed);
+    return item;
+}
+
+QTreeWidgetItem* CMyLeftTreeView::Child(const QString& name) const {
+    QTreeWidgetItem* root = tree_->topLevelItem(0);
+    if (!root) return nullptr;
+    for (int i = 0; i < root->childCount(); ++i) {
+        if (root->child(i)->text(0) == name) return root->child(i);
+    }
+    return nullptr;
+}
+
+void CMyLeftTreeView::SelectCurrent() {
+    QTreeWidgetItem* root = tree_->topLevelItem(0);
+    if (!root || FolderOf(selectedPath_) != treeFolder_) return;
+    // Only the exact name: a path that differs in case selects nothing.
+    QTreeWidgetItem* item = Child(selectedPath_.mid(treeFolder_.size() + 1));
+    tree_->setCurrentItem(item);
+    if (item) tree_->setFocus();
 }
 
 void CMyLeftTreeView::Rebuild() {
     tree_->clear();
     if (treeFolder_.isEmpty()) return;
     auto* root = new QTreeWidgetItem(tree_, {LastComponent(treeFolder_)});
-    root->setIcon(0, FolderIcon());
+    root->setIcon(0, folderIcon_);
     root->setData(0, kAnalysedRole, false);
-    for (const FolderEntry& e : ListTestFiles(treeFolder_)) {
-        auto* item = new QTreeWidgetItem(root, {e.name});
-        QIcon icon;
-        icon.addPixmap(FileIcon(false).pixmap(16, 16), QIcon::Normal);
-        icon.addPixmap(FileIcon(true).pixmap(16, 16), QIcon::Selected);
-        item->setIcon(0, icon);
-        item->setData(0, kAnalysedRole, e.analysed);
-        if (JoinPath(treeFolder_, e.name) == selectedPath_) {
-            tree_->setCurrentItem(item);
-            tree_->setFocus();
-        }
-    }
+    QList<QTreeWidgetItem*> items;
+    const std::vector<FolderEntry> entries = ListTestFiles(treeFolder_);
+    items.reserve(static_cast<qsizetype>(entries.size()));
+    for (const FolderEntry& e : entries) items.append(MakeItem(e.name, e.analysed));
+    root->addChildren(items);  // one insertion for the whole folder
     root->setExpanded(true);
+    SelectCurrent();
+}
+
+void CMyLeftTreeView::UpdateFile(const QString& path) {
+    QTreeWidgetItem* root = tree_->topLevelItem(0);
+    if (!root || FolderOf(path) != treeFolder_) return;
+    const QString name = path.mid(treeFolder_.size() + 1);
+    if (!QFileInfo::exists(path)) {
+        RemoveFile(name);
+        return;
+    }
+    const bool analysed = HasSavedAnalysis(path);
+    if (QTreeWidgetItem* item = Child(name)) {
+        item->setData(0, kAnalysedRole, analysed);
+        return;
+    }
+    if (!name.endsWith(QStringLiteral(".mg"), Qt::CaseInsensitive)) return;
+    int at = 0;
+    while (at < root->childCount() && NameLess(root->child(at)->text(0), name)) ++at;
+    root->insertChild(at, MakeItem(name, analysed));
+}
+
+void CMyLeftTreeView::RemoveFile(const QString& name) {
+    if (QTreeWidgetItem* item = Child(name)) delete item;
+}
+
+void CMyLeftTreeView::Refresh() {
+    QTreeWidgetItem* root = tree_->topLevelItem(0);
+    if (!root) return;
+    const QStringList names = ListTestFileNames(treeFolder_);
+    QStringList shown;
+    for (int i = 0; i < root->childCount(); ++i) shown << root->child(i)->text(0);
+    if (names == shown) return;
+    const QSet<QString> now(names.begin(), names.end());
+    const QSet<QString> before(shown.begin(), shown.end());
+    for (const QString& gone : before - now) RemoveFile(gone);
+    for (const QString& added : names) {
+        if (!before.contains(added)) UpdateFile(JoinPath(treeFolder_, added));
+    }
 }
 
 QStringList CMyLeftTreeView::RootEntries() const {
@@ -173,7 +253,7 @@ void CMyLeftTreeView::OnDelete() {
         return;
     }
     if (onDeleted) onDeleted(menuPath_);
-    Rebuild();
+    UpdateFile(menuPath_);
 }
 
 QString CMyLeftTreeView::RenameTo(const QString& typed) {
@@ -190,8 +270,10 @@ QString CMyLeftTreeView::RenameTo(const QString& typed) {
         return QStringLiteral("无法重命名 %1：%2").arg(menuPath_, why);
     if (onRenamed) onRenamed(menuPath_, target);
     if (selectedPath_ == menuPath_) selectedPath_ = target;
+    UpdateFile(menuPath_);
     menuPath_ = target;
-    Rebuild();
+    UpdateFile(target);
+    SelectCurrent();
     return QString();
 }
 

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QIcon>
 #include <QString>
 #include <QTreeWidget>
 #include <QWidget>
 #include <functional>
+
+class QFileSystemWatcher;
+class QTimer;
 
 namespace ankora {
 
@@ -41,9 +45,16 @@ public:
     std::function<void(const QString& from, const QString& to)> onRenamed;
     std::function<void(const QString& path)> onDeleted;
 
+    // Shows the folder of an opened file with that file selected. The tree is
+    // built only when the folder is another one; the folder is watched, so
+    // files that come and go outside the program appear and disappear.
     void SetFolderAndPath(const QString& folder, const QString& path);
     void SetCurrentPath(const QString& path) { selectedPath_ = path; }
     void Rebuild();
+    // One file changed (saved): its item, or a new one in its place, shows its mark.
+    void UpdateFile(const QString& path);
+    // The folder as it is now on disk: items for new files, none for removed ones.
+    void Refresh();
 
     void OnDelete();
     void OnRename();
@@ -60,6 +71,16 @@ public:
 
 private:
     void OnRightClick(QTreeWidgetItem* item, const QPoint& globalPos);
+    QTreeWidgetItem* MakeItem(const QString& name, bool analysed) const;
+    QTreeWidgetItem* Child(const QString& name) const;
+    void RemoveFile(const QString& name);
+    void SelectCurrent();
+    void Watch();
+
+    QIcon fileIcon_;  // made once and shared by every item
+    QIcon folderIcon_;
+    QFileSystemWatcher* watcher_ = nullptr;
+    QTimer* refreshTimer_ = nullptr;
 
     Prompter& prompter_;
     CMyTreeCtrl* tree_;

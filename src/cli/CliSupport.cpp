@@ -32,7 +32,7 @@ void ErrorLine(Output& io, const QString& path, const QString& message) {
     io.Err((path + QStringLiteral(": ") + message + QLatin1Char('\n')).toUtf8());
 }
 
-std::unique_ptr<TestFile> Load(const QString& path, Output& io) {
+std::unique_ptr<TestFile> Load(const QString& path, Output& io, bool condition) {
     auto file = std::make_unique<TestFile>();
     const TestFile::ReadResult r = file->Read(path);
     if (!r) {
@@ -40,7 +40,7 @@ std::unique_ptr<TestFile> Load(const QString& path, Output& io) {
         return nullptr;
     }
     CFileData& d = file->data;
-    for (int ch = 0; ch < kChannels; ++ch) {
+    for (int ch = 0; condition && ch < kChannels; ++ch) {
         ConditionSamples(d.rawSamples[ch].data(), d.filteredSamples[ch].data(),
                          d.Channel(ch).filterHz, d.sampleCount, d.sampleIntervalUs);
     }

@@ -12,9 +12,9 @@ namespace ankora::cli {
 // The usage text of every command.
 QByteArray UsageText();
 
-// Reads path into a fresh record with its channels conditioned as opening a
-// file does; on failure writes the error line and returns null.
-std::unique_ptr<TestFile> Load(const QString& path, Output& io);
+// Reads path into a fresh record, its channels conditioned as opening a file
+// does when condition is set; on failure writes the error line and returns null.
+std::unique_ptr<TestFile> Load(const QString& path, Output& io, bool condition = true);
 
 // The error line of a file that could not be read or written.
 void ErrorLine(Output& io, const QString& path, const QString& message);

@@ -95,7 +95,8 @@ int RunInfo(QStringList args, Output& io) {
     }
     int code = kOk;
     for (const QString& path : args) {
-        auto file = Load(path, io);
+        // The filter runs only when its result is printed.
+        auto file = Load(path, io, withSamples);
         if (!file) {
             code = kUnreadable;
             continue;

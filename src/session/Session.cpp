@@ -155,6 +155,7 @@ Outcome Session::ToggleIntegrate(int ch) {
     if (!Valid(ch)) return out;
     ChannelState& c = Channel(ch);
     c.integrateMode = c.integrateMode ? 0 : 1;
+    c.buffersVersion = NextBuffersVersion();
     if (c.integrateMode) {
         IntegrateSignal(c.timeBuffer.data(), current_->data.sampleCount,
                         current_->data.sampleIntervalUs, c.velocity.data());

@@ -1,5 +1,7 @@
 #include "wave/ChannelPainter.h"
 
+#include <QDataStream>
+#include <QIODevice>
 #include <QPainter>
 #include <algorithm>
 #include <cstring>
@@ -10,15 +12,42 @@ namespace ankora {
 
 namespace {
 
+// Everything the trace layer depends on.
+QByteArray TraceKey(const Session& s, int ch, QSize sz, const QFont& font) {
+    const ChannelState& c = s.Channel(ch);
+    const FrameState& f = s.Frame();
+    QByteArray key;
+    QDataStream out(&key, QIODevice::WriteOnly);
+    out << sz << (s.SelectedChannel() == ch) << f.fillUpper << f.fillLower << c.zoom << c.ampFactor
+        << c.maxAmplitude << c.integrateMode << c.traceWidth << s.Current().data.sampleCount
+        << quint64(c.buffersVersion) << font.toString();
+    return key;
+}
+
+// Background, legend, centre line and trace.
+void PaintTrace(QPainter& p, const Session& s, int ch, QSize sz, const QFont& font,
+                TraceBuffers& buffers) {
+    const ChannelState& c = s.Channel(ch);
+    const FrameState& frame = s.Frame();
+    p.fillRect(QRect(QPoint(0, 0), sz),
+               s.SelectedChannel() == ch ? SelectedBackground() : PlainBackground());
+    DrawLegend(p, sz.width(), font);
+    DrawCentreLine(p, sz);
+    DrawTrace(p, sz, c, s.Current().data.sampleCount,
+              frame.fillUpper ? 1 : (frame.fillLower ? -1 : 0), buffers);
+}
+
 void PaintBase(QPainter& p, const Session& s, int ch, QSize sz, const QFont& font,
-               TraceBuffers& buffers) {
+               TraceBuffers& buffers, TraceLayer* layer) {
     const ChannelState& c = s.Channel(ch);
     const CFileData& rec = s.Current().data;
     const FrameState& frame = s.Frame();
     const bool timeDomain = !s.SpectralMode();
     const int n = std::clamp(rec.sampleCount, 0, 2048);
-    p.fillRect(QRect(QPoint(0, 0), sz),
-               s.SelectedChannel() == ch ? SelectedBackground() : PlainBackground());
+    if (!frame.fileLoaded || !timeDomain) {
+        p.fillRect(QRect(QPoint(0, 0), sz),
+                   s.SelectedChannel() == ch ? SelectedBackground() : PlainBackground());
+    }
     if (!frame.fileLoaded) {
         if (timeDomain) DrawLegend(p, sz.width(), font);
         DrawCentreLine(p, sz);
@@ -47,9 +76,18 @@ void PaintBase(QPainter& p, const Session& s, int ch, QSize sz, const QFont& fon
         return;
     }
     const TimeScale ts = MakeTimeScale(sz.width(), rec.sampleCount, c.zoom);
-    DrawLegend(p, sz.width(), font);
-    DrawCentreLine(p, sz);
-    DrawTrace(p, sz, c, rec.sampleCount, frame.fillUpper ? 1 : (frame.fillLower ? -1 : 0), buffers);
+    if (layer) {
+        const QByteArray key = TraceKey(s, ch, sz, font);
+        if (layer->key != key || layer->image.size() != sz) {
+            layer->image = QImage(sz, QImage::Format_RGB32);
+            QPainter t(&layer->image);
+            PaintTrace(t, s, ch, sz, font, buffers);
+            layer->key = key;
+        }
+        p.drawImage(0, 0, layer->image);
+    } else {
+        PaintTrace(p, s, ch, sz, font, buffers);
+    }
     DrawBoltDiagram(p, sz, c, ts);
     if (s.MaximisedChannel() == ch) DrawTimeAxis(p, sz, ts, c.headPos, rec.sampleIntervalUs);
     DrawReadout(p, sz.width(),
@@ -61,11 +99,11 @@ void PaintBase(QPainter& p, const Session& s, int ch, QSize sz, const QFont& fon
 }  // namespace
 
 void PaintChannel(const Session& s, int ch, QImage& base, QImage& composed, const QFont& font,
-                  TraceBuffers& buffers) {
+                  TraceBuffers& buffers, TraceLayer* layer) {
     const QSize sz = base.size();
     {
         QPainter p(&base);
-        PaintBase(p, s, ch, sz, font, buffers);
+        PaintBase(p, s, ch, sz, font, buffers, layer);
     }
     if (composed.size() != sz || composed.format() != base.format()) {
         composed = base.copy();

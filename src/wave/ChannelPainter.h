@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QFont>
 #include <QImage>
 
@@ -14,7 +15,14 @@ class Session;
 // segments) into composed. Both images have the view's size. The window's
 // views, `ankora-cli render` and the tests all paint through here; it reads the
 // session and changes nothing in it.
+// The time-domain plot up to its trace, kept by a view between paints: moving
+// the cursor or a marker redraws what lies over the trace, not the trace.
+struct TraceLayer {
+    QImage image;
+    QByteArray key;  // what it was drawn from
+};
+
 void PaintChannel(const Session& session, int ch, QImage& base, QImage& composed, const QFont& font,
-                  TraceBuffers& buffers);
+                  TraceBuffers& buffers, TraceLayer* layer = nullptr);
 
 }  // namespace ankora

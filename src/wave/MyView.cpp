@@ -45,7 +45,7 @@ void CMyView::resizeEvent(QResizeEvent*) { Relayout(width(), height()); }
 
 void CMyView::Render() {
     if (base_.size() != size()) Relayout(width(), height());
-    PaintChannel(host_.GetSession(), channel_, base_, composed_, WaveFont(), buffers_);
+    PaintChannel(host_.GetSession(), channel_, base_, composed_, WaveFont(), buffers_, &trace_);
 }
 
 void CMyView::paintEvent(QPaintEvent*) {

@@ -4,7 +4,7 @@
 #include <QWidget>
 
 #include "analysis/ChannelState.h"
-#include "wave/WavePainter.h"
+#include "wave/ChannelPainter.h"
 
 namespace ankora {
 
@@ -58,6 +58,7 @@ private:
     QImage base_;
     QImage composed_;
     TraceBuffers buffers_;
+    TraceLayer trace_;
 };
 
 }  // namespace ankora

@@ -94,7 +94,9 @@ void DrawTrace(QPainter& p, QSize size, const ChannelState& c, int sampleCount, 
     } else {
         BuildTrace(c.timeBuffer.data(), count, ts, vs, fill, b.trace, fill ? &b.fill : nullptr);
     }
-    const QPen pen(Qt::black, c.traceWidth);
+    // A wide pen costs far more than thin lines: the wide trace is two thin
+    // polylines a pixel apart, which cover the same pixels.
+    const QPen pen(Qt::black, 1);
     if (fill && b.fill.size() > 2) {
         p.setPen(pen);
         p.setBrush(Qt::black);
@@ -103,6 +105,11 @@ void DrawTrace(QPainter& p, QSize size, const ChannelState& c, int sampleCount, 
     }
     p.setPen(pen);
     p.drawPolyline(b.trace.data(), static_cast<int>(b.trace.size()));
+    if (c.traceWidth >= 2) {
+        p.translate(1, 1);
+        p.drawPolyline(b.trace.data(), static_cast<int>(b.trace.size()));
+        p.translate(-1, -1);
+    }
 }
 
 void DrawBoltDiagram(QPainter& p, QSize size, const ChannelState& c, const TimeScale& ts) {

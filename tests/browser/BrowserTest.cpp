@@ -81,6 +81,33 @@ TEST_F(Browser, OpenFillsTheTreeWithMarksAndSelection) {
     EXPECT_EQ(Tree()->currentItem(), nullptr);
 }
 
+TEST_F(Browser, OpeningSavingAndCopyingTouchOnlyTheirItems) {
+    OpenWithDialog(JoinPath(folder, QStringLiteral("a03.mg")));
+    QTreeWidgetItem* a01 = Child(QStringLiteral("A01.mg"));
+    // Another file of the same folder: the tree stays, the selection moves.
+    OpenWithDialog(JoinPath(folder, QStringLiteral("b02.mg")));
+    EXPECT_EQ(Child(QStringLiteral("A01.mg")), a01);
+    EXPECT_EQ(Tree()->currentItem(), Child(QStringLiteral("b02.mg")));
+
+    // Saving under a new name adds that item in its place, marked.
+    prompter.saveAnswers.push_back(JoinPath(folder, QStringLiteral("B03.mg")));
+    frame->OnCommand(ID_FILE_SAVE);
+    EXPECT_EQ(Child(QStringLiteral("A01.mg")), a01);
+    EXPECT_EQ(Children(),
+              (QStringList{"A01.mg", "a03.mg", "b02.mg", "B03.mg", "broken.mg", "C04.mg"}));
+    EXPECT_TRUE(Marked(QStringLiteral("B03.mg")));
+
+    // Files copied in or removed outside the program, once the folder changed.
+    QFile::copy(JoinPath(folder, QStringLiteral("A01.mg")),
+                JoinPath(folder, QStringLiteral("Z9.mg")));
+    QFile::remove(JoinPath(folder, QStringLiteral("a03.mg")));
+    frame->TreeView()->Refresh();
+    EXPECT_EQ(Children(),
+              (QStringList{"A01.mg", "b02.mg", "B03.mg", "broken.mg", "C04.mg", "Z9.mg"}));
+    EXPECT_TRUE(Marked(QStringLiteral("Z9.mg")));
+    EXPECT_EQ(Child(QStringLiteral("A01.mg")), a01);
+}
+
 TEST_F(Browser, ClickingALabelOpensOnlyFiles) {
     OpenWithDialog(JoinPath(folder, QStringLiteral("a03.mg")));
     ClickLabel(Child(QStringLiteral("C04.mg")));

@@ -134,6 +134,38 @@ TEST(PaintChannel, ExtremeStoredValuesPaintInEveryMode) {
     }
 }
 
+TEST(PaintChannel, TheTraceIsRedrawnOnlyWhenWhatItShowsChanges) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.mg"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(synth::SynthesiseFile(synth::SynthOptions{}));
+    f.close();
+    Session s;
+    ASSERT_TRUE(s.Open(path, dir.path(), AnchorRule::PanelAnchorLength).ok);
+    for (int ch = 0; ch < 3; ++ch) s.SetViewSize(ch, QSize(900, 200));
+    QImage base(900, 200, QImage::Format_RGB32), composed(900, 200, QImage::Format_RGB32);
+    TraceBuffers buffers;
+    TraceLayer layer;
+    const auto paint = [&] {
+        PaintChannel(s, 0, base, composed, WaveFont(), buffers, &layer);
+        return layer.image.cacheKey();
+    };
+    const qint64 first = paint();
+    s.Release(0, 300);  // the cursor
+    s.PlaceMarker(0, MarkerKind::Head, RibbonValues{});
+    EXPECT_EQ(paint(), first);
+    // What the layer shows is what a full paint shows.
+    QImage full(900, 200, QImage::Format_RGB32), fullComposed(900, 200, QImage::Format_RGB32);
+    PaintChannel(s, 0, full, fullComposed, WaveFont(), buffers);
+    EXPECT_EQ(composed, fullComposed);
+    s.SetFilter(0, 500);
+    EXPECT_NE(paint(), first);
+    const qint64 filtered = paint();
+    s.Amplitude(0, true);
+    EXPECT_NE(paint(), filtered);
+}
+
 TEST(PaintChannel, PaintingChangesNothingInTheSession) {
     QTemporaryDir dir;
     synth::SynthOptions o;
