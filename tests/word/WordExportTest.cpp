@@ -163,6 +163,7 @@ TEST_F(WordExport, TheCommandRunsOnAWorkerAndOneAtATime) {
     // The window goes on working meanwhile.
     ASSERT_TRUE(frame->OpenDocument(Make(QStringLiteral("other.mg"), false)));
     fake.Hold(false);
+    ASSERT_TRUE(frame->OpenDocument(a));  // while the worker draws its pictures
     frame->WordWorker()->Wait();
     QCoreApplication::processEvents();
     EXPECT_FALSE(frame->WordWorker()->Running());
