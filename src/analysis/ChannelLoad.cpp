@@ -13,14 +13,20 @@ uint64_t NextBuffersVersion() {
     return next++;
 }
 
-void RefreshDerivedBuffers(ChannelState& c, const CFileData& rec) {
+void RefreshPhase(ChannelState& c, const CFileData& rec) {
+    // Every phase entry starts at 0, so bins past the transform size draw as 0.
+    c.phaseTable.fill(0);
+    CalcPhase(c.workSamples, c.phaseTable, BoundedCount(rec.sampleCount));
+}
+
+void RefreshDerivedBuffers(ChannelState& c, const CFileData& rec, bool withPhase) {
     c.buffersVersion = NextBuffersVersion();
     const int n = BoundedCount(rec.sampleCount);
     c.spectrumBuffer = c.workSamples;
-    // Every phase entry starts at 0, so bins past the transform size draw as 0.
     c.phaseTable.fill(0);
-    CalcSpectrum(c.spectrumBuffer, c.phaseTable, static_cast<float>(rec.sampleIntervalUs),
-                 c.spectrum, n);
+    CalcSpectrum(c.spectrumBuffer,
+                 withPhase ? std::span<int32_t>(c.phaseTable) : std::span<int32_t>(),
+                 static_cast<float>(rec.sampleIntervalUs), c.spectrum, n);
     c.energyTable.fill(0);
     CalcEnergy(c.workSamples.data(), c.energyTable.data(),
                static_cast<uint32_t>(rec.sampleIntervalUs), n);
@@ -29,7 +35,7 @@ void RefreshDerivedBuffers(ChannelState& c, const CFileData& rec) {
 }
 
 void LoadChannel(ChannelState& c, CFileData& rec, int ch, AnchorRule rule,
-                 int32_t& defectStartCount, int32_t& defectEndCount) {
+                 int32_t& defectStartCount, int32_t& defectEndCount, bool withPhase) {
     const auto i = static_cast<size_t>(ch);
     ConditionSamples(rec.rawSamples[i].data(), rec.filteredSamples[i].data(),
                      rec.channels[i].filterHz, rec.sampleCount, rec.sampleIntervalUs);
@@ -62,7 +68,7 @@ void LoadChannel(ChannelState& c, CFileData& rec, int ch, AnchorRule rule,
     c.cursorDistance = 0.0f;
     c.defectTotal = c.defectLast = 0.0f;
     c.traceWidth = rec.analysisSaved == 1 && rec.currentChannel == ch ? 2 : 1;
-    RefreshDerivedBuffers(c, rec);
+    RefreshDerivedBuffers(c, rec, withPhase);
 }
 
 CFileData CollectRecord(const CFileData& current, const std::array<ChannelState, 3>& states,

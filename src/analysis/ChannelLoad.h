@@ -16,7 +16,7 @@ enum class AnchorRule { PanelAnchorLength, TotalMinusExposed };
 // energy included) and copies the saved analysis. The container's defect
 // counters for the channel are set from the record.
 void LoadChannel(ChannelState& c, CFileData& rec, int ch, AnchorRule rule,
-                 int32_t& defectStartCount, int32_t& defectEndCount);
+                 int32_t& defectStartCount, int32_t& defectEndCount, bool withPhase = true);
 
 // The record saving writes: the given record with the analysis of the three
 // states in place of its own (markers that are not placed as 0, defect
@@ -26,8 +26,11 @@ CFileData CollectRecord(const CFileData& current, const std::array<ChannelState,
                         int selectedChannel);
 
 // Recomputes what the plots draw from the channel's work samples: spectrum,
-// phase, energy, and the integrated trace when it is shown.
-void RefreshDerivedBuffers(ChannelState& c, const CFileData& rec);
+// energy, the integrated trace when it is shown, and the phase when asked for
+// (it costs as much as the rest; only the phase plot reads it).
+void RefreshDerivedBuffers(ChannelState& c, const CFileData& rec, bool withPhase = true);
+// The phase table alone, from the work samples.
+void RefreshPhase(ChannelState& c, const CFileData& rec);
 // A new, never used value for buffersVersion.
 uint64_t NextBuffersVersion();
 

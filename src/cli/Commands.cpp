@@ -179,7 +179,7 @@ int RunEvaluate(const QStringList& args, Output& io) {
         CFileData& d = file.data;
         state->channel = channel;
         int32_t starts = 0, ends = 0;
-        LoadChannel(*state, d, channel, AnchorRule::TotalMinusExposed, starts, ends);
+        LoadChannel(*state, d, channel, AnchorRule::TotalMinusExposed, starts, ends, false);
         const auto method = [&](int32_t m) -> QByteArray {
             *work = *state;
             const EvaluationAction a = ComputeEvaluation(*work, m, d);

@@ -19,11 +19,22 @@ int SpectrumSize(int count);
 
 // Amplitude spectrum of count samples, scaled for display into samples (which
 // must hold max(N, count) entries), phases in degrees into phase (N entries).
-// Returns the peak frequency and the resolution; the resolution is 0 when the
-// interval is not positive. Buffers that are too small, or count below 1, leave
-// everything untouched and give a zero result.
+// An empty phase skips the phase table, a third of the time; CalcPhase gives
+// it when it is needed. Returns the peak frequency and the resolution; the
+// resolution is 0 when the interval is not positive. Buffers that are too
+// small, or count below 1, leave everything untouched and give a zero result.
 SpectrumResult CalcSpectrum(std::span<int16_t> samples, std::span<int32_t> phase, float interval_us,
                             SpectrumResult& result, int count);
+
+// The phase table CalcSpectrum gives for the same samples and count, from the
+// samples as they were before CalcSpectrum replaced them with the display (it
+// transforms them again). Reads min(N, count) samples and writes N phases;
+// with fewer samples or phases, or count below 1, it writes nothing.
+void CalcPhase(std::span<const int16_t> samples, std::span<int32_t> phase, int count);
+
+// The phase of one bin as CalcSpectrum reports it: atan(re / im) in degrees,
+// truncated toward zero, 0 when im is 0.
+int32_t BinPhase(float re, float im);
 
 float GetMaxSample(const int16_t* values, int count);
 float GetMinSample(const int16_t* values, int count);

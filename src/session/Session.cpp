@@ -50,7 +50,7 @@ Session::OpenResult Session::Loaded(const TestFile::ReadResult& r, const QString
     CFileData& rec = current_->data;
     for (int i = 0; i < 3; ++i) {
         ChannelState& c = Channel(i);
-        LoadChannel(c, rec, i, rule, DefectStartCount(i), DefectEndCount(i));
+        LoadChannel(c, rec, i, rule, DefectStartCount(i), DefectEndCount(i), PhaseShown());
         frame_.spectrumResult = c.spectrum;
     }
     Outcome& out = result.outcome;
@@ -212,7 +212,7 @@ Outcome Session::ClearMarkers(int ch) {
     ChannelState& c = Channel(ch);
     const bool timeDomain = !SpectralMode();
     ankora::ClearMarkers(c, current_->data, timeDomain, DefectStartCount(ch), DefectEndCount(ch));
-    RefreshDerivedBuffers(c, current_->data);  // the buffers changed
+    RefreshDerivedBuffers(c, current_->data, PhaseShown());  // the buffers changed
     if (timeDomain) out.panel = PanelClear().panel;
     out.Repaint(ch);
     return out;
@@ -224,7 +224,7 @@ Outcome Session::SetFilter(int ch, int32_t filterHz) {
     ChannelState& c = Channel(ch);
     c.filterHz = filterHz;
     RebuildBuffers(c, current_->data, filterHz);
-    RefreshDerivedBuffers(c, current_->data);
+    RefreshDerivedBuffers(c, current_->data, PhaseShown());
     out.Repaint(ch);
     return out;
 }
@@ -250,6 +250,10 @@ Outcome Session::FrameCommand(int id) {
         case ID_MENU_XIANGWEI:
         case ID_MENU_ENERAY:
             frame_.SetViewMode(id);
+            // The phase is worked out only for the plot that shows it.
+            if (PhaseShown() && frame_.fileLoaded) {
+                for (ChannelState& c : channels_) RefreshPhase(c, current_->data);
+            }
             out.layout = true;
             break;
         case ID_MENU_COMPRESS:

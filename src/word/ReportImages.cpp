@@ -85,9 +85,8 @@ void DrawSpectrumFigure(QPainter& p, int L, int T, int R, int B, const TestFile&
     if (count >= 2) {
         std::array<int16_t, 2048> values{};
         std::copy_n(d.filteredSamples[static_cast<size_t>(c)].begin(), 2048, values.begin());
-        std::array<int32_t, 4096> phase{};
-        SpectrumResult result;
-        CalcSpectrum(values, phase, static_cast<float>(d.sampleIntervalUs), result, count);
+        SpectrumResult result;  // the figure's own: the views' results stay as they are
+        CalcSpectrum(values, {}, static_cast<float>(d.sampleIntervalUs), result, count);
         const float mx = GetMaxSample(values.data(), count);
         const float mn = GetMinSample(values.data(), count);
         // Equal values give no vertical scale: the curve lies on the axis line.

@@ -1,65 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <numbers>
 #include <random>
+#include <span>
 #include <thread>
+#include <tuple>
+#include <utility>
 #include <vector>
 
+#include "SpectrumReference.h"
 #include "dsp/Spectrum.h"
 
 namespace ankora {
 namespace {
 
-// The transform exactly as the algorithm is written: tables built per call,
-// every butterfly in (stage, j, i) order. CalcFFT must match it bit for bit.
-void ReferenceFft(float* re, float* im, int n) {
-    int j = 0;
-    for (int i = 0; i < n - 1; ++i) {
-        if (i < j) {
-            std::swap(re[i], re[j]);
-            std::swap(im[i], im[j]);
-        }
-        int k = n / 2;
-        while (k <= j) {
-            j -= k;
-            k /= 2;
-        }
-        j += k;
-    }
-    int m = 0;
-    for (int v = n; v != 1; v /= 2) ++m;
-    std::vector<float> c(static_cast<size_t>(n)), s(static_cast<size_t>(n));
-    const float step = static_cast<float>(2.0 * std::numbers::pi / n);
-    for (int d = 0; d < n; ++d) {
-        const float angle = static_cast<float>(d) * step;
-        c[static_cast<size_t>(d)] = static_cast<float>(std::cos(angle * 1.0));
-        s[static_cast<size_t>(d)] = -static_cast<float>(std::sin(angle * 1.0));
-    }
-    for (int st = 1; st <= m; ++st) {
-        const int le = 1 << st, half = le / 2;
-        for (int jj = 0; jj < half; ++jj) {
-            const float wr = c[static_cast<size_t>(jj * n / le)],
-                        wi = s[static_cast<size_t>(jj * n / le)];
-            for (int i = jj; i < n; i += le) {
-                const int p = i + half;
-                float tr, ti;
-                if (jj == 0) {
-                    tr = re[p];
-                    ti = im[p];
-                } else {
-                    tr = wr * re[p] - wi * im[p];
-                    ti = wi * re[p] + wr * im[p];
-                }
-                re[p] = re[i] - tr;
-                im[p] = im[i] - ti;
-                re[i] = re[i] + tr;
-                im[i] = im[i] + ti;
-            }
-        }
-    }
-}
+using reference::ReferenceFft;
 
 TEST(CalcFFT, BitIdenticalToTheAlgorithmAsWritten) {
     std::mt19937 rng(7);
@@ -74,6 +32,34 @@ TEST(CalcFFT, BitIdenticalToTheAlgorithmAsWritten) {
             ReferenceFft(re2.data(), im2.data(), n);
             ASSERT_EQ(0, std::memcmp(re.data(), re2.data(), re.size() * sizeof(float))) << n;
             ASSERT_EQ(0, std::memcmp(im.data(), im2.data(), im.size() * sizeof(float))) << n;
+        }
+    }
+}
+
+TEST(CalcFFT, KeepsTheSignOfZerosAsWritten) {
+    // Butterflies with the factor 1 must not multiply: (1, -0) turns -0 into
+    // +0. Inputs full of signed zeros and small integers show that.
+    std::mt19937 rng(3);
+    const float values[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.0f, -0.0f, 3.0f};
+    std::uniform_int_distribution<size_t> pick(0, std::size(values) - 1);
+    for (int n = 2; n <= 4096; n *= 2) {
+        for (int pattern = 0; pattern < 4; ++pattern) {  // -0s, mixed zeros, impulse, random
+            std::vector<float> re(static_cast<size_t>(n)), im(static_cast<size_t>(n));
+            for (size_t i = 0; i < re.size(); ++i) {
+                const std::pair<float, float> patterns[] = {
+                    {-0.0f, -0.0f},
+                    {i % 2 ? -0.0f : 0.0f, i % 3 ? 0.0f : -0.0f},
+                    {i == 1 ? 1.0f : -0.0f, -0.0f},
+                    {values[pick(rng)], values[pick(rng)]}};
+                std::tie(re[i], im[i]) = patterns[pattern];
+            }
+            auto re2 = re, im2 = im;
+            CalcFFT(re.data(), im.data(), n);
+            ReferenceFft(re2.data(), im2.data(), n);
+            ASSERT_EQ(0, std::memcmp(re.data(), re2.data(), re.size() * sizeof(float)))
+                << n << " " << pattern;
+            ASSERT_EQ(0, std::memcmp(im.data(), im2.data(), im.size() * sizeof(float)))
+                << n << " " << pattern;
         }
     }
 }
@@ -215,6 +201,159 @@ TEST(CalcSpectrum, NoResultWithoutAPositiveIntervalOrTooSmallBuffers) {
     CalcSpectrum(small, phase, 10.0f, r, 100);  // needs 256 entries
     EXPECT_EQ(r.resolutionHz, 0.0f);
     EXPECT_EQ(small[0], 7);
+}
+
+// Records of every shape the spectrum meets, sample i of size.
+struct Shape {
+    const char* name;
+    int (*sample)(int i, int size, std::mt19937& rng);
+};
+const Shape kShapes[] = {
+    {"full-scale noise",
+     [](int, int, std::mt19937& rng) { return std::uniform_int_distribution(-32768, 32767)(rng); }},
+    {"faint noise",
+     [](int, int, std::mt19937& rng) { return std::uniform_int_distribution(-3, 3)(rng); }},
+    {"tone",
+     [](int i, int, std::mt19937&) {
+         return static_cast<int>(
+             std::lround(9000 * std::sin(2 * std::numbers::pi * i * 37 / 1024)));
+     }},
+    {"two tones between bins",
+     [](int i, int, std::mt19937&) {
+         return static_cast<int>(
+             std::lround(12000 * std::cos(0.3137 * i) + 300 * std::sin(2.71 * i)));
+     }},
+    {"impulse", [](int i, int size, std::mt19937&) { return i == size / 3 ? 25000 : 0; }},
+    {"step", [](int i, int size, std::mt19937&) { return i < size / 2 ? -700 : 1900; }},
+    {"constant", [](int, int, std::mt19937&) { return 123; }},
+    {"silence", [](int, int, std::mt19937&) { return 0; }},
+    {"int16 extremes", [](int i, int, std::mt19937&) { return i % 2 ? 32767 : -32768; }},
+};
+
+TEST(CalcSpectrum, WithAndWithoutPhaseBitIdenticalToTheAlgorithmAsWritten) {
+    // Buffers are larger than needed and prefilled, so that writing past
+    // max(N, count) or N phases shows up as a difference too.
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> anyCount(1, 6000);
+    std::uniform_real_distribution<float> anyInterval(0.5f, 500.0f);
+    struct Case {
+        int count;
+        float interval;
+    };
+    std::vector<Case> cases;
+    for (int count : {2, 100, 255, 256, 257, 1000, 1500, 2048})
+        for (float interval : {10.0f, 0.0f}) cases.push_back({count, interval});
+    for (int i = 0; i < 16; ++i) cases.push_back({anyCount(rng), anyInterval(rng)});
+    cases.push_back({3000, -4.0f});
+    cases.push_back({4096, NAN});
+
+    size_t next = 0;
+    for (const Case& c : cases) {
+        for (int repeat = 0; repeat < 3; ++repeat) {  // three shapes per case, all shapes in turn
+            const Shape& shape = kShapes[next++ % std::size(kShapes)];
+            const int n = SpectrumSize(c.count);
+            const int size = std::max(n, c.count) + 7;
+            std::vector<int16_t> record(static_cast<size_t>(size));
+            for (int i = 0; i < size; ++i)
+                record[static_cast<size_t>(i)] = static_cast<int16_t>(shape.sample(i, size, rng));
+            SCOPED_TRACE(testing::Message()
+                         << shape.name << ", count " << c.count << ", interval " << c.interval);
+
+            auto expectedDisplay = record;
+            std::vector<int32_t> expectedPhase(static_cast<size_t>(n) + 5, -7);
+            SpectrumResult expected{-1, -1};
+            reference::ReferenceSpectrum(expectedDisplay, expectedPhase, c.interval, expected,
+                                         c.count);
+
+            auto display = record;
+            std::vector<int32_t> phase(expectedPhase.size(), -7);
+            SpectrumResult result{-1, -1};
+            const SpectrumResult returned =
+                CalcSpectrum(display, phase, c.interval, result, c.count);
+
+            auto displayOnly = record;
+            SpectrumResult resultOnly{-1, -1};
+            CalcSpectrum(displayOnly, {}, c.interval, resultOnly, c.count);
+            std::vector<int32_t> phaseLater(expectedPhase.size(), -7);
+            // Only the samples it transforms: min(N, count) of them.
+            CalcPhase(
+                std::span<const int16_t>(record).first(static_cast<size_t>(std::min(n, c.count))),
+                phaseLater, c.count);
+
+            EXPECT_EQ(display, expectedDisplay);
+            EXPECT_EQ(displayOnly, expectedDisplay);
+            EXPECT_EQ(phase, expectedPhase);
+            EXPECT_EQ(phaseLater, expectedPhase);
+            for (const SpectrumResult& r : {result, returned, resultOnly}) {
+                EXPECT_EQ(0, std::memcmp(&r, &expected, sizeof r));
+            }
+        }
+    }
+}
+
+TEST(CalcPhase, WritesNothingWithTooFewSamplesOrPhasesOrNoCount) {
+    const std::vector<int16_t> record(1500, 9);
+    struct Case {
+        size_t samples, phases;
+        int count;
+    };
+    // N is 1024 for 1000 and 1500 samples, 256 for 100.
+    const Case cases[] = {{999, 1024, 1000}, {1023, 1024, 1500}, {1500, 1023, 1500},
+                          {1500, 255, 100},  {1500, 1024, 0},    {1500, 1024, -5}};
+    for (const Case& c : cases) {
+        std::vector<int32_t> phase(c.phases, 77);
+        CalcPhase(std::span<const int16_t>(record).first(c.samples), phase, c.count);
+        EXPECT_EQ(phase, std::vector<int32_t>(c.phases, 77)) << c.samples << " " << c.count;
+    }
+    // A phase table too small for CalcSpectrum still refuses everything.
+    std::vector<int16_t> samples(1024, 5);
+    std::vector<int32_t> phase(1023, 77);
+    SpectrumResult r{1, 1};
+    CalcSpectrum(samples, phase, 10.0f, r, 1024);
+    EXPECT_EQ(r.resolutionHz, 0.0f);
+    EXPECT_EQ(samples, std::vector<int16_t>(1024, 5));
+    EXPECT_EQ(phase, std::vector<int32_t>(1023, 77));
+}
+
+int32_t ExactPhase(float ratio) { return reference::ReferencePhase(ratio, 1.0f); }
+
+float FromBits(uint32_t bits) {
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
+
+TEST(BinPhase, MatchesTheExactExpressionWhereTheDegreeChanges) {
+    // The shortcut only decides away from integer degrees, so the values that
+    // matter are the floats around each step of the exact result: found by
+    // bisecting the positive floats, checked 200 floats either side, both signs.
+    std::vector<float> ratios = {0.0f,     -0.0f,   INFINITY, -INFINITY,   FLT_MAX,
+                                 -FLT_MAX, FLT_MIN, -FLT_MIN, FromBits(1), FromBits(0x80000001u)};
+    for (int degree = 1; degree <= 90; ++degree) {
+        uint32_t lo = 0, hi = 0x7F800000u;  // exact(lo) < degree <= exact(hi)
+        if (ExactPhase(FromBits(hi)) < degree) continue;
+        while (hi - lo > 1) {
+            const uint32_t mid = lo + (hi - lo) / 2;
+            (ExactPhase(FromBits(mid)) < degree ? lo : hi) = mid;
+        }
+        for (uint32_t b = hi - std::min(hi, 200u); b <= hi + 200 && b <= 0x7F800000u; ++b) {
+            ratios.push_back(FromBits(b));
+            ratios.push_back(-FromBits(b));
+        }
+    }
+    // And a sweep over the whole range of floats.
+    for (uint64_t b = 0; b <= 0xFFFFFFFFu; b += 65521) {
+        const float f = FromBits(static_cast<uint32_t>(b));
+        if (!std::isnan(f)) ratios.push_back(f);
+    }
+    for (const float ratio : ratios) {
+        ASSERT_EQ(BinPhase(ratio, 1.0f), ExactPhase(ratio)) << std::hexfloat << ratio;
+    }
+    // A bin with a zero imaginary part has phase 0, whatever its real part.
+    for (const float re : {0.0f, -0.0f, 5.0f, -1e30f, INFINITY}) {
+        EXPECT_EQ(BinPhase(re, 0.0f), 0);
+        EXPECT_EQ(BinPhase(re, -0.0f), 0);
+    }
 }
 
 TEST(Helpers, ExtremesScanFromTheFirstEntry) {

@@ -65,6 +65,21 @@ TEST_F(SessionTest, SpectraFollowTheFilterAndNotThePaintOrder) {
     EXPECT_EQ(s.Channel(1).spectrumBuffer, before);
 }
 
+TEST_F(SessionTest, ThePhaseIsWorkedOutForThePhasePlot) {
+    Open(1500);
+    const auto expected = [&](int ch) {
+        std::array<int16_t, 2048> samples = s.Channel(ch).workSamples;
+        std::array<int32_t, 2048> phase{};
+        SpectrumResult r;
+        CalcSpectrum(samples, phase, 10.0f, r, 1500);
+        return phase;
+    };
+    s.FrameCommand(ID_MENU_XIANGWEI);
+    for (int ch = 0; ch < 3; ++ch) EXPECT_EQ(s.Channel(ch).phaseTable, expected(ch)) << ch;
+    s.SetFilter(1, 400);  // while it is shown, the phase follows the filter
+    EXPECT_EQ(s.Channel(1).phaseTable, expected(1));
+}
+
 TEST_F(SessionTest, CommandsSayWhatTheWindowMustShow) {
     Open(2048);
     Outcome out = s.Press(1);

@@ -186,15 +186,15 @@ TEST(PaintChannel, PaintingChangesNothingInTheSession) {
         }
         return bytes;
     };
-    const QByteArray before = snapshot();
     const SpectrumResult spectrum = s.Frame().spectrumResult;
     QImage base(900, 200, QImage::Format_RGB32), composed(900, 200, QImage::Format_RGB32);
     TraceBuffers buffers;
     for (const int mode : {ID_MENU_DRAW, ID_MENU_LIST, ID_MENU_XIANGWEI, ID_MENU_ENERAY}) {
         s.FrameCommand(mode);
+        const QByteArray before = snapshot();
         for (int ch = 2; ch >= 0; --ch) PaintChannel(s, ch, base, composed, WaveFont(), buffers);
+        EXPECT_EQ(snapshot(), before) << mode;
     }
-    EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(s.Frame().spectrumResult.peakHz, spectrum.peakHz);
 }
 
