@@ -1,5 +1,6 @@
-// One full repaint of a 1920 x 360 channel view in each plot mode, through the
-// same Render() the screen uses.
+// A repaint of a 1920 x 360 channel view in each plot mode, through the same
+// Render() the screen uses: in the time domain the trace is kept from the
+// previous paint (a cursor or marker move); BM_FullRepaint draws it anew.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -11,8 +12,10 @@
 #include "dialogs/Prompter.h"
 #include "mgsynth/SynthTest.h"
 #include "session/CommandIds.h"
+#include "wave/ChannelPainter.h"
 #include "wave/DrawView.h"
 #include "wave/MyView.h"
+#include "wave/WaveFont.h"
 
 namespace {
 
@@ -63,6 +66,26 @@ BENCHMARK(BM_Repaint)
     ->Arg(ankora::ID_MENU_LIST)
     ->Arg(ankora::ID_MENU_XIANGWEI)
     ->Arg(ankora::ID_MENU_ENERAY)
+    ->ArgName("mode")
+    ->Unit(benchmark::kMicrosecond);
+
+// The same paint with nothing kept from the previous one: what a change of
+// data, filter, zoom or size costs.
+void BM_FullRepaint(benchmark::State& state) {
+    Fixture& f = Shared();
+    f.app->Frame()->OnCommand(static_cast<int>(state.range(0)));
+    ankora::Session& s = f.app->Frame()->GetSession();
+    s.SetViewSize(0, QSize(1920, 360));
+    QImage base(1920, 360, QImage::Format_RGB32), composed(1920, 360, QImage::Format_RGB32);
+    ankora::TraceBuffers buffers;
+    const QFont font = ankora::WaveFont();
+    for (auto _ : state) {
+        ankora::PaintChannel(s, 0, base, composed, font, buffers);
+        benchmark::DoNotOptimize(composed.constBits());
+    }
+}
+BENCHMARK(BM_FullRepaint)
+    ->Arg(ankora::ID_MENU_DRAW)
     ->ArgName("mode")
     ->Unit(benchmark::kMicrosecond);
 

@@ -16,21 +16,27 @@ void InjectWriteFailureAfter(int64_t bytes) { g_failAfter = bytes; }
 class AtomicFile::CheckedSaveFile : public QSaveFile {
 public:
     using QSaveFile::QSaveFile;
+    // A write that failed, whether or not the writer looked at the result
+    // (a PDF or image writer may not).
+    bool Failed() const { return failed_ || error() != QFileDevice::NoError; }
 
 protected:
     qint64 writeData(const char* data, qint64 len) override {
         const int64_t limit = g_failAfter.load();
         if (limit >= 0 && written_ + len > limit) {
             setErrorString(QStringLiteral("写入失败（测试注入）"));
+            failed_ = true;
             return -1;
         }
         const qint64 n = QSaveFile::writeData(data, len);
+        if (n != len) failed_ = true;
         if (n > 0) written_ += n;
         return n;
     }
 
 private:
     int64_t written_ = 0;
+    bool failed_ = false;
 };
 
 AtomicFile::AtomicFile(const QString& path) : file_(std::make_unique<CheckedSaveFile>(path)) {}
@@ -58,7 +64,7 @@ QIODevice* AtomicFile::Device() { return file_.get(); }
 bool AtomicFile::Commit() {
     if (!open_) return false;
     open_ = false;
-    if (!file_->flush() || file_->error() != QFileDevice::NoError) {
+    if (!file_->flush() || file_->Failed()) {
         file_->cancelWriting();
         file_->commit();  // closes and removes the temporary file
         return false;

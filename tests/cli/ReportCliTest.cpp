@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -10,6 +11,7 @@
 
 #include "cli/Commands.h"
 #include "mgsynth/SynthTest.h"
+#include "record/SafeWrite.h"
 
 namespace ankora {
 namespace {
@@ -92,6 +94,32 @@ TEST_F(ReportCli, PdfAndPagePicturesAndWrongUsage) {
           QStringList{"report", "--texts"}}) {
         EXPECT_EQ(Run(bad), cli::kUsage) << bad.join(' ').toStdString();
     }
+}
+
+// Every file the command line writes is whole or absent, a failing disk included.
+TEST_F(ReportCli, AFailingWriteLeavesNoFileAndSaysSo) {
+    const QString a = Make(QStringLiteral("a.mg"), true);
+    const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
+    const QString csv = dir.filePath(QStringLiteral("s.csv"));
+    const QString pages = dir.filePath(QStringLiteral("pages"));
+    const QString png = dir.filePath(QStringLiteral("v.png"));
+    const QStringList runs[] = {
+        {"report", "--pdf", pdf, a},
+        {"report", "--png", pages, a},
+        {"summary", "--csv", csv, a},
+        {"render", a, "--png", png},
+    };
+    for (const QStringList& args : runs) {
+        InjectWriteFailureAfter(50);
+        const int code = Run(args);
+        InjectWriteFailureAfter(-1);
+        EXPECT_EQ(code, cli::kUnreadable) << args.join(' ').toStdString();
+        EXPECT_TRUE(io.out.contains("无法创建文件"));
+    }
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    EXPECT_FALSE(QFileInfo::exists(csv));
+    EXPECT_FALSE(QFileInfo::exists(png));
+    EXPECT_TRUE(QDir(pages).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(ReportCli, SummaryTableOfAFolder) {
