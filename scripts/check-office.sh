@@ -9,7 +9,7 @@ BUILD_DIR=build/office
 JOBS=${JOBS:-1}
 
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DANKORA_WORDLIB=ON >/dev/null
-cmake --build "$BUILD_DIR" -j "$JOBS" --target WordLibrary wordlib_sample
+cmake --build "$BUILD_DIR" -j "$JOBS" --target WordLibrary wordlib_sample ankora-cli
 
 work=$(mktemp -d /tmp/check-office.XXXXXX)
 trap 'rm -rf "$work"' EXIT
@@ -20,8 +20,18 @@ mkdir -p "$out"
 
 QT_QPA_PLATFORM=offscreen "$BUILD_DIR/tests/wordlib/wordlib_sample" "$out"
 
+# The program's own export of samples/, with both templates at 1 and 8 per page.
+mkdir -p "$work/samples"
+cp samples/*.mg "$work/samples/"
+for template in 1 2; do
+    for per in 1 8; do
+        "$BUILD_DIR/src/ankora-cli" word --template $template --per-page $per \
+            --out "$out/export-template$template-$per.docx" "$work"/samples/*.mg >/dev/null 2>&1
+    done
+done
+
 status=0
-for doc in "$out"/template-one.docx "$out"/template-two.docx; do
+for doc in "$out"/*.docx; do
     name=$(basename "$doc" .docx)
     rm -f "$out/$name.pdf"
     if ! libreoffice -env:UserInstallation="file://$work/profile" --headless \
