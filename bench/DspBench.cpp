@@ -5,15 +5,11 @@
 
 #include <QTemporaryDir>
 #include <algorithm>
-#include <cmath>
-#include <mutex>
-#include <numbers>
 #include <random>
 #include <span>
 #include <vector>
 
 #include "dsp/Filter.h"
-#include "dsp/Numeric.h"
 #include "dsp/Spectrum.h"
 #include "mgsynth/SynthTest.h"
 #include "record/TestFile.h"
@@ -28,177 +24,8 @@ std::vector<int16_t> Noise(int n) {
     return x;
 }
 
-// The transform and the spectrum as they were before the planned transform
-// and the optional phase (an empty phase skips only the phase loop), to
-// measure before and after in the same run.
-namespace as_written {
-
-struct Twiddles {
-    std::vector<float> cosTable;
-    std::vector<float> sinTable;
-};
-
-void BuildTwiddles(Twiddles& t, int n) {
-    t.cosTable.resize(static_cast<size_t>(n));
-    t.sinTable.resize(static_cast<size_t>(n));
-    const auto step = static_cast<float>(2.0 * std::numbers::pi / n);
-    for (int d = 0; d < n; ++d) {
-        const float angle = static_cast<float>(d) * step;
-        t.cosTable[static_cast<size_t>(d)] =
-            static_cast<float>(std::cos(static_cast<double>(angle)));
-        t.sinTable[static_cast<size_t>(d)] =
-            -static_cast<float>(std::sin(static_cast<double>(angle)));
-    }
-}
-
-// Tables depend only on n, so they are built once per size and shared between
-// threads; sizes beyond the cache are built per call.
-constexpr int kCachedLog2 = 16;
-
-const Twiddles* CachedTwiddles(int log2n) {
-    static std::once_flag flags[kCachedLog2 + 1];
-    static Twiddles tables[kCachedLog2 + 1];
-    if (log2n < 1 || log2n > kCachedLog2) return nullptr;
-    std::call_once(flags[log2n], [log2n] { BuildTwiddles(tables[log2n], 1 << log2n); });
-    return &tables[log2n];
-}
-
-void CalcFFT(float* re, float* im, int n) {
-    if (n < 2 || (n & (n - 1)) != 0) return;
-
-    int j = 0;
-    for (int i = 0; i < n - 1; ++i) {
-        if (i < j) {
-            std::swap(re[i], re[j]);
-            std::swap(im[i], im[j]);
-        }
-        int k = n / 2;
-        while (k <= j) {
-            j -= k;
-            k /= 2;
-        }
-        j += k;
-    }
-
-    int m = 0;
-    for (int v = n; v > 1; v /= 2) ++m;
-
-    Twiddles local;
-    const Twiddles* tw = CachedTwiddles(m);
-    if (tw == nullptr) {
-        BuildTwiddles(local, n);
-        tw = &local;
-    }
-    const float* cosT = tw->cosTable.data();
-    const float* sinT = tw->sinTable.data();
-
-    for (int s = 1; s <= m; ++s) {
-        const int le = 1 << s;
-        const int half = le / 2;
-        const int stride = n / le;
-        for (int i = 0; i < n; i += le) {  // j = 0: the factor is 1, no multiplication
-            const int p = i + half;
-            const float tr = re[p];
-            const float ti = im[p];
-            re[p] = re[i] - tr;
-            im[p] = im[i] - ti;
-            re[i] = re[i] + tr;
-            im[i] = im[i] + ti;
-        }
-        for (int jj = 1; jj < half; ++jj) {
-            const float wr = cosT[jj * stride];
-            const float wi = sinT[jj * stride];
-            for (int i = jj; i < n; i += le) {
-                const int p = i + half;
-                const float tr = wr * re[p] - wi * im[p];
-                const float ti = wi * re[p] + wr * im[p];
-                re[p] = re[i] - tr;
-                im[p] = im[i] - ti;
-                re[i] = re[i] + tr;
-                im[i] = im[i] + ti;
-            }
-        }
-    }
-}
-
-ankora::SpectrumResult CalcSpectrum(std::span<int16_t> samples, std::span<int32_t> phase,
-                                    float interval_us, ankora::SpectrumResult& result, int count) {
-    result = {};
-    const int n = ankora::SpectrumSize(count);
-    if (count < 1 || samples.size() < static_cast<size_t>(std::max(n, count)) ||
-        (!phase.empty() && phase.size() < static_cast<size_t>(n))) {
-        return result;
-    }
-
-    std::vector<float> re(static_cast<size_t>(n), 0.0f);
-    std::vector<float> im(static_cast<size_t>(n), 0.0f);
-    float m = 0.0f;
-    if (count < n) {
-        for (int i = 0; i < count; ++i)
-            re[static_cast<size_t>(i)] = samples[static_cast<size_t>(i)];
-        m = 2.0f / static_cast<float>(count);
-    } else {
-        for (int i = 0; i < n; ++i) re[static_cast<size_t>(i)] = samples[static_cast<size_t>(i)];
-        m = 2.0f / static_cast<float>(n);
-    }
-
-    CalcFFT(re.data(), im.data(), n);
-
-    for (int i = 0; i < (phase.empty() ? 0 : n); ++i) {  // the only change: phases optional
-        const float r = re[static_cast<size_t>(i)];
-        const float q = im[static_cast<size_t>(i)];
-        if (q == 0.0f) {
-            phase[static_cast<size_t>(i)] = 0;
-        } else {
-            const double degrees = std::atan(static_cast<double>(r / q)) * 180.0 / std::numbers::pi;
-            phase[static_cast<size_t>(i)] = static_cast<int32_t>(degrees);  // |degrees| <= 90
-        }
-    }
-
-    const int halfN = n / 2;
-    {
-        const float r = re[0], q = im[0];
-        re[0] = static_cast<float>(std::sqrt(static_cast<double>(r * r + q * q)) * m);
-    }
-    for (int k = 1; k < halfN; ++k) {
-        const size_t a = static_cast<size_t>(k), b = static_cast<size_t>(n - k);
-        const float sum = re[a] * re[a] + im[a] * im[a] + re[b] * re[b] + im[b] * im[b];
-        re[a] = static_cast<float>(std::sqrt(static_cast<double>(sum)) * m);
-    }
-
-    float peak = std::fabs(re[0]);
-    int peakIndex = 0;
-    for (int k = 1; k < halfN; ++k) {
-        if (re[static_cast<size_t>(k)] > peak) {
-            peak = re[static_cast<size_t>(k)];
-            peakIndex = k;
-        }
-    }
-
-    if (interval_us > 0.0f && std::isfinite(interval_us)) {
-        result.resolutionHz = static_cast<float>(1000000.0 / n / static_cast<double>(interval_us));
-        result.peakHz = static_cast<float>(peakIndex) * result.resolutionHz;
-    }
-
-    if (peak == 0.0f) peak = 1.0f;
-    const float scale = peak / 65535.0f;
-    for (int k = 0; k < halfN; ++k) {
-        const int32_t q = ankora::TruncToInt32(re[static_cast<size_t>(k)] / scale - 32767.0f);
-        samples[static_cast<size_t>(k)] = ankora::Low16(q / 2);
-    }
-    const int16_t last = samples[static_cast<size_t>(halfN - 1)];
-    const int end = std::max(n, count);
-    for (int k = halfN; k < end; ++k) samples[static_cast<size_t>(k)] = last;
-    return result;
-}
-
-}  // namespace as_written
-
-using SpectrumFunction = ankora::SpectrumResult (*)(std::span<int16_t>, std::span<int32_t>, float,
-                                                    ankora::SpectrumResult&, int);
-
 // Arg: N; second arg: 1 with the phase table, 0 without.
-void SpectrumBench(benchmark::State& state, SpectrumFunction spectrum) {
+void BM_CalcSpectrum(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const auto input = Noise(n);
     std::vector<int16_t> buffer(static_cast<size_t>(n));
@@ -208,17 +35,10 @@ void SpectrumBench(benchmark::State& state, SpectrumFunction spectrum) {
     ankora::SpectrumResult r;
     for (auto _ : state) {
         buffer = input;
-        spectrum(buffer, phaseOut, 10.0f, r, n);
+        ankora::CalcSpectrum(buffer, phaseOut, 10.0f, r, n);
         benchmark::DoNotOptimize(buffer.data());
     }
 }
-
-void BM_CalcSpectrumAsWritten(benchmark::State& state) {
-    SpectrumBench(state, as_written::CalcSpectrum);
-}
-BENCHMARK(BM_CalcSpectrumAsWritten)->ArgsProduct({{1024, 2048, 4096}, {1, 0}});
-
-void BM_CalcSpectrum(benchmark::State& state) { SpectrumBench(state, ankora::CalcSpectrum); }
 BENCHMARK(BM_CalcSpectrum)->ArgsProduct({{1024, 2048, 4096}, {1, 0}});
 
 void BM_CalcPhase(benchmark::State& state) {
@@ -232,22 +52,17 @@ void BM_CalcPhase(benchmark::State& state) {
 }
 BENCHMARK(BM_CalcPhase)->Arg(1024)->Arg(2048)->Arg(4096);
 
-void FftBench(benchmark::State& state, void (*fft)(float*, float*, int)) {
+void BM_CalcFFT(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const auto input = Noise(n);
     std::vector<float> re(static_cast<size_t>(n)), im(static_cast<size_t>(n));
     for (auto _ : state) {
         for (int i = 0; i < n; ++i) re[static_cast<size_t>(i)] = input[static_cast<size_t>(i)];
         std::fill(im.begin(), im.end(), 0.0f);
-        fft(re.data(), im.data(), n);
+        ankora::CalcFFT(re.data(), im.data(), n);
         benchmark::DoNotOptimize(re.data());
     }
 }
-
-void BM_CalcFFTAsWritten(benchmark::State& state) { FftBench(state, as_written::CalcFFT); }
-BENCHMARK(BM_CalcFFTAsWritten)->Arg(1024)->Arg(2048)->Arg(4096);
-
-void BM_CalcFFT(benchmark::State& state) { FftBench(state, ankora::CalcFFT); }
 BENCHMARK(BM_CalcFFT)->Arg(1024)->Arg(2048)->Arg(4096);
 
 void BM_FftwR2C(benchmark::State& state) {

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs what building, testing and running Ankora needs, from Debian packages only.
 # Idempotent: does nothing when every package is already present.
+# Arguments name further packages to install with them (scripts/setup-office.sh).
 set -eu
 
 PACKAGES="
@@ -11,6 +12,7 @@ fonts-noto-cjk fonts-arphic-uming poppler-utils
 locales
 clang libclang-rt-dev
 xvfb xauth
+$*
 "
 
 SUDO=""

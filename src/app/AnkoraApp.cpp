@@ -44,8 +44,7 @@ bool CAnkoraApp::InitInstance(const QStringList& arguments, bool show) {
         return false;
     }
     if (!GbkAvailable()) {
-        prompter_.Message(nullptr, GbkMissingMessage(), QStringLiteral("KX-7DB"),
-                          Prompter::Icon::Warning);
+        prompter_.Message(nullptr, GbkMissingMessage(), MessageCaption(), Prompter::Icon::Warning);
     }
     recent_ = std::make_unique<RecentFileList>(settings_.get(), 5);
     frame_ = std::make_unique<CMainFrame>(prompter_, settings_.get(), *recent_);

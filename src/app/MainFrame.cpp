@@ -26,6 +26,7 @@
 #include "dialogs/Icons.h"
 #include "dialogs/Prompter.h"
 #include "eval/InfoView.h"
+#include "record/SafeWrite.h"
 #include "report/PrintSetDlg.h"
 #include "report/ReportPrinter.h"
 #include "session/Commands.h"
@@ -38,7 +39,9 @@ namespace ankora {
 
 namespace {
 
-const QString kCaption = QStringLiteral("KX-7DB");
+const QString kCaption = MessageCaption();
+// The status bar's first pane when nothing else is told there.
+const QString kIdleStatus = QStringLiteral("KX-7DB 锚杆无损检测分析软件");
 
 QDockWidget* MakeDock(QMainWindow* frame, const QString& title, int id, QWidget* content,
                       Qt::DockWidgetArea area) {
@@ -75,9 +78,9 @@ CMainFrame::CMainFrame(Prompter& prompter, QSettings* settings, RecentFileList& 
         RefreshRecentMenu();
     });
 
-    const QString statusTexts[] = {QStringLiteral("KX-7DB 锚杆无损检测分析软件"),
-                                   QStringLiteral("采样点数："), QStringLiteral("采样间隔："),
-                                   QStringLiteral("高通："), QStringLiteral("低通：")};
+    const QString statusTexts[] = {kIdleStatus, QStringLiteral("采样点数："),
+                                   QStringLiteral("采样间隔："), QStringLiteral("高通："),
+                                   QStringLiteral("低通：")};
     for (int i = 0; i < 5; ++i) {
         status_[static_cast<size_t>(i)] = new QLabel(statusTexts[i], this);
         if (i == 0) {
@@ -122,7 +125,7 @@ CMainFrame::CMainFrame(Prompter& prompter, QSettings* settings, RecentFileList& 
                 if (missing) {
                     prompter_.Message(nullptr, MissingLibraryMessage(), MissingLibraryCaption(),
                                       Prompter::Icon::Critical);
-                    status_[0]->setText(QStringLiteral("KX-7DB 锚杆无损检测分析软件"));
+                    status_[0]->setText(kIdleStatus);
                     return;
                 }
                 status_[0]->setText(QStringLiteral("Word文档已生成: %1").arg(path));
@@ -410,7 +413,7 @@ void CMainFrame::OnFileSave() {
                                   Prompter::Icon::Warning);
                 break;
             case SaveStatus::CannotCreate:
-                prompter_.Message(this, QStringLiteral("无法创建文件"), kCaption,
+                prompter_.Message(this, CannotCreateFileMessage(), kCaption,
                                   Prompter::Icon::Warning);
                 break;
             case SaveStatus::ChangedOnDisk:

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "record/MgLayout.h"
+#include "text/NameOrder.h"
 
 namespace ankora {
 
@@ -15,11 +16,6 @@ bool HasSavedAnalysis(const QString& path) {
     char bytes[4];
     if (f.read(bytes, 4) != 4) return false;
     return bytes[0] != 0 || bytes[1] != 0 || bytes[2] != 0 || bytes[3] != 0;
-}
-
-bool NameLess(const QString& a, const QString& b) {
-    const int c = QString::compare(a, b, Qt::CaseInsensitive);
-    return c != 0 ? c < 0 : a < b;
 }
 
 QStringList ListTestFileNames(const QString& folder) {

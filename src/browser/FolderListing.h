@@ -18,8 +18,6 @@ std::vector<FolderEntry> ListTestFiles(const QString& folder);
 QStringList ListTestFileNames(const QString& folder);
 // One unbuffered 4-byte read of the analysed flag.
 bool HasSavedAnalysis(const QString& path);
-// The order of the tree: by name ignoring case.
-bool NameLess(const QString& a, const QString& b);
 
 // Everything before the last separator; empty when there is none, or when it
 // is the first character.

@@ -17,6 +17,7 @@
 #include "dialogs/Prompter.h"
 #include "record/PlatformFile.h"
 #include "session/Commands.h"
+#include "text/NameOrder.h"
 
 namespace ankora {
 
@@ -244,12 +245,12 @@ void CMyLeftTreeView::OnDelete() {
     // Only files: the folder's own item names no file.
     if (!QFileInfo(menuPath_).isFile()) {
         prompter_.Message(this, QStringLiteral("无法删除 %1：找不到该文件。").arg(menuPath_),
-                          QStringLiteral("KX-7DB"), Prompter::Icon::Critical);
+                          MessageCaption(), Prompter::Icon::Critical);
         return;
     }
     if (!f.remove()) {
         prompter_.Message(this, QStringLiteral("无法删除 %1：%2").arg(menuPath_, f.errorString()),
-                          QStringLiteral("KX-7DB"), Prompter::Icon::Critical);
+                          MessageCaption(), Prompter::Icon::Critical);
         return;
     }
     if (onDeleted) onDeleted(menuPath_);

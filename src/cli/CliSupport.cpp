@@ -1,7 +1,11 @@
 #include "cli/CliSupport.h"
 
+#include <QImageWriter>
+
 #include "cli/JsonWriter.h"
 #include "dsp/Filter.h"
+#include "record/SafeWrite.h"
+#include "text/NumberText.h"
 
 namespace ankora::cli {
 
@@ -61,5 +65,37 @@ bool TakeOption(QStringList& args, const QString& name, QString& value, bool& gi
 }
 
 bool TakeFlag(QStringList& args, const QString& name) { return args.removeAll(name) > 0; }
+
+bool WritePng(const QImage& image, const QString& path) {
+    AtomicFile out(path);
+    if (!out.Open()) return false;
+    QImageWriter writer(out.Device(), "png");
+    return writer.write(image) && out.Commit();
+}
+
+bool TakePageOptions(QStringList& args, ReportJob& job) {
+    QString v;
+    bool given = false;
+    if (!TakeOption(args, QStringLiteral("--per-page"), v, given)) return false;
+    if (given) {
+        int32_t n = 0;
+        if (!ParseWholeInt(v, n) || (n != 1 && (n < 4 || n > 16 || n % 2 != 0))) return false;
+        job.settings.testsPerPage = n;
+    }
+    if (!TakeOption(args, QStringLiteral("--fill"), v, given)) return false;
+    if (given) {
+        if (v != QStringLiteral("upper") && v != QStringLiteral("lower") &&
+            v != QStringLiteral("none"))
+            return false;
+        job.fills = {v == QStringLiteral("upper"), v == QStringLiteral("lower")};
+    }
+    if (!TakeOption(args, QStringLiteral("--screen-height"), v, given)) return false;
+    if (given) {
+        int32_t h = 0;
+        if (!ParseWholeInt(v, h) || h < 1) return false;
+        job.screenHeight = h;
+    }
+    return true;
+}
 
 }  // namespace ankora::cli

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <memory>
 
 #include "cli/Commands.h"
 #include "record/TestFile.h"
+#include "report/ReportPainter.h"
 
 namespace ankora::cli {
 
@@ -23,5 +25,12 @@ void ErrorLine(Output& io, const QString& path, const QString& message);
 // false when the option is there without a value.
 bool TakeOption(QStringList& args, const QString& name, QString& value, bool& given);
 bool TakeFlag(QStringList& args, const QString& name);
+
+// Writes a PNG picture whole or not at all; false when it could not be written.
+bool WritePng(const QImage& image, const QString& path);
+
+// --per-page, --fill and --screen-height, the options of every report's pages;
+// false for a missing or wrong value.
+bool TakePageOptions(QStringList& args, ReportJob& job);
 
 }  // namespace ankora::cli

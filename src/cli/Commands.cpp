@@ -196,25 +196,21 @@ int RunEvaluate(const QStringList& args, Output& io) {
     });
 }
 
+// Into the stream as soon as it is made, or kept when there is no stream.
+void Emit(const QByteArray& bytes, std::FILE* stream, QByteArray& kept) {
+    if (!stream) {
+        kept += bytes;
+        return;
+    }
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+    std::fflush(stream);
+}
+
 }  // namespace
 
-void Output::Out(const QByteArray& bytes) {
-    if (!outStream) {
-        out += bytes;
-        return;
-    }
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), outStream);
-    std::fflush(outStream);
-}
+void Output::Out(const QByteArray& bytes) { Emit(bytes, outStream, out); }
 
-void Output::Err(const QByteArray& bytes) {
-    if (!errStream) {
-        err += bytes;
-        return;
-    }
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), errStream);
-    std::fflush(errStream);
-}
+void Output::Err(const QByteArray& bytes) { Emit(bytes, errStream, err); }
 
 int Run(const QStringList& args, Output& io) {
     if (args.isEmpty()) {

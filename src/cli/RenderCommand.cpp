@@ -1,8 +1,5 @@
 // ankora-cli render: the three channel views of a file as the window shows
 // them, drawn by the window's own painter, written as a PNG picture.
-#include <QBuffer>
-#include <QFile>
-#include <QImageWriter>
 
 #include "cli/CliSupport.h"
 #include "cli/JsonWriter.h"
@@ -65,15 +62,8 @@ int RunRender(const QStringList& given, Output& io) {
     session.FrameCommand(mode);
     const QImage picture = ContainerPicture(session, size);
 
-    AtomicFile out(png);
-    bool written = out.Open();
-    if (written) {
-        QImageWriter writer(out.Device(), "png");
-        written = writer.write(picture) && out.Commit();
-    }
-    if (!written) {
-        out.Cancel();
-        ErrorLine(io, png, QStringLiteral("无法创建文件"));
+    if (!WritePng(picture, png)) {
+        ErrorLine(io, png, CannotCreateFileMessage());
         return kUnreadable;
     }
     io.Out(JsonObject().Str("path", path).Str("png", png).Line());

@@ -2,7 +2,6 @@
 // pictures, or as the texts each test prints.
 #include <QDir>
 #include <QImage>
-#include <QImageWriter>
 #include <QPageSize>
 #include <QPainter>
 
@@ -60,12 +59,7 @@ bool Parse(QStringList args, ReportOptions& o) {
     const auto option = [&](const char* name) {
         return TakeOption(args, QString::fromLatin1(name), v, given);
     };
-    if (!option("--per-page")) return false;
-    if (given) {
-        int32_t n = 0;
-        if (!ParseWholeInt(v, n) || (n != 1 && (n < 4 || n > 16 || n % 2 != 0))) return false;
-        s.testsPerPage = n;
-    }
+    if (!TakePageOptions(args, o.job)) return false;
     if (!option("--standard")) return false;
     if (given) {
         int32_t i = 0;
@@ -80,19 +74,6 @@ bool Parse(QStringList args, ReportOptions& o) {
     }
     if (!option("--show")) return false;
     if (given && !ParseShow(v, s)) return false;
-    if (!option("--fill")) return false;
-    if (given) {
-        if (v != QStringLiteral("upper") && v != QStringLiteral("lower") &&
-            v != QStringLiteral("none"))
-            return false;
-        o.job.fills = {v == QStringLiteral("upper"), v == QStringLiteral("lower")};
-    }
-    if (!option("--screen-height")) return false;
-    if (given) {
-        int32_t h = 0;
-        if (!ParseWholeInt(v, h) || h < 1) return false;
-        o.job.screenHeight = h;
-    }
     if (!option("--pdf")) return false;
     if (given) o.pdf = v;
     if (!option("--png")) return false;
@@ -149,27 +130,17 @@ QByteArray TextsLine(const QString& path, int index, const TestFile& f, const Re
 }
 
 QString WritePngPages(const ReportJob& job, const QString& dir, int dpi, int& pages) {
-    if (!QDir().mkpath(dir)) return QStringLiteral("无法创建文件");
+    if (!QDir().mkpath(dir)) return CannotCreateFileMessage();
     const QSize size = QPageSize(QPageSize::A4).sizePixels(dpi);
     pages = PageCount(static_cast<int>(job.settings.printList.size()), job.settings.testsPerPage);
     for (int page = 0; page < pages; ++page) {
-        QImage image(size, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        const int dpm = static_cast<int>(dpi / 0.0254 + 0.5);
-        image.setDotsPerMeterX(dpm);
-        image.setDotsPerMeterY(dpm);
+        QImage image = BlankPicture(size, dpi);
         {
             QPainter p(&image);
             DrawReportPage(p, size, dpi, page, job);
         }
-        AtomicFile out(QDir(dir).filePath(
-            QStringLiteral("page-%1.png").arg(page + 1, 3, 10, QLatin1Char('0'))));
-        bool ok = out.Open();
-        if (ok) {
-            QImageWriter writer(out.Device(), "png");
-            ok = writer.write(image) && out.Commit();
-        }
-        if (!ok) return QStringLiteral("无法创建文件");
+        const QString name = QStringLiteral("page-%1.png").arg(page + 1, 3, 10, QLatin1Char('0'));
+        if (!WritePng(image, QDir(dir).filePath(name))) return CannotCreateFileMessage();
     }
     return QString();
 }

@@ -85,8 +85,8 @@ int RunSummary(const QStringList& given, Output& io) {
             if (analysed) {
                 row << F3(a.totalLength) << F3(a.exposedLength) << F3(a.panelAnchorLength)
                     << QString::number(d.bodySpeed) << QString::number(d.systemSpeed)
-                    << QString::number(a.compactnessPct) << GradeLetter(a.compactnessGrade)
-                    << QualityName(a.qualityGrade) << verdict << DefectTextsCm(file, c);
+                    << QString::number(a.compactnessPct) << CompactnessGradeName(a.compactnessGrade)
+                    << QualityGradeName(a.qualityGrade) << verdict << DefectTextsCm(file, c);
             } else {
                 row << QString() << QString() << QString() << QString() << QString() << QString()
                     << QString() << QString() << verdict << QString();
@@ -104,8 +104,8 @@ int RunSummary(const QStringList& given, Output& io) {
                 .Int("bodySpeed", d.bodySpeed)
                 .Int("systemSpeed", d.systemSpeed)
                 .Int("compactnessPct", a.compactnessPct)
-                .Str("compactnessGrade", GradeLetter(a.compactnessGrade))
-                .Str("qualityGrade", QualityName(a.qualityGrade));
+                .Str("compactnessGrade", CompactnessGradeName(a.compactnessGrade))
+                .Str("qualityGrade", QualityGradeName(a.qualityGrade));
         } else {
             for (const char* key :
                  {"totalLength", "exposedLength", "anchorLength", "bodySpeed", "systemSpeed",
@@ -118,7 +118,7 @@ int RunSummary(const QStringList& given, Output& io) {
     if (csv) {
         // A byte-order mark, so that spreadsheet programs take the file as UTF-8.
         if (!ReplaceFile(csvPath, "\xEF\xBB\xBF" + table.toUtf8())) {
-            ErrorLine(io, csvPath, QStringLiteral("无法创建文件"));
+            ErrorLine(io, csvPath, CannotCreateFileMessage());
             return kUnreadable;
         }
     }

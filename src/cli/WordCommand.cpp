@@ -5,7 +5,6 @@
 
 #include "cli/CliSupport.h"
 #include "cli/JsonWriter.h"
-#include "text/NumberText.h"
 #include "word/BitmapFile.h"
 #include "word/WordExport.h"
 #include "word/WordRecords.h"
@@ -37,25 +36,7 @@ bool Parse(QStringList args, WordExportJob& job, bool& records, QStringList& fil
         if (v != QStringLiteral("1") && v != QStringLiteral("2")) return false;
         s.reportTemplate = v == QStringLiteral("2") ? 1 : 0;
     }
-    if (!option("--per-page")) return false;
-    if (given) {
-        int32_t n = 0;
-        if (!ParseWholeInt(v, n) || (n != 1 && (n < 4 || n > 16 || n % 2 != 0))) return false;
-        s.testsPerPage = n;
-    }
-    if (!option("--fill")) return false;
-    if (given) {
-        if (v != QStringLiteral("upper") && v != QStringLiteral("lower") &&
-            v != QStringLiteral("none"))
-            return false;
-        job.report.fills = {v == QStringLiteral("upper"), v == QStringLiteral("lower")};
-    }
-    if (!option("--screen-height")) return false;
-    if (given) {
-        int32_t h = 0;
-        if (!ParseWholeInt(v, h) || h < 1) return false;
-        job.report.screenHeight = h;
-    }
+    if (!TakePageOptions(args, job.report)) return false;
     if (!option("--out")) return false;
     if (given) job.outputPath = v;
     records = TakeFlag(args, QStringLiteral("--records"));

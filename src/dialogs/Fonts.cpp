@@ -1,6 +1,7 @@
 #include "dialogs/Fonts.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <QScreen>
 
 namespace ankora {
@@ -18,6 +19,10 @@ QFont SongFont(double pointSize) {
 int ScreenHeight() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry().height() : 1080;
+}
+
+void TextAt(QPainter& p, int x, int y, const QString& text) {
+    p.drawText(QPoint(x, y + p.fontMetrics().ascent()), text);
 }
 
 }  // namespace ankora

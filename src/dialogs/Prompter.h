@@ -13,6 +13,9 @@ class QWidget;
 
 namespace ankora {
 
+// The caption of the program's message boxes.
+inline QString MessageCaption() { return QStringLiteral("KX-7DB"); }
+
 // Every message box, file dialog, modal dialog and pop-up menu goes through
 // here, so that tests can answer them without a modal loop.
 class Prompter {

@@ -1,6 +1,7 @@
 #include "record/AnalysisWriter.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cstring>
 
 #include "record/ByteBuffer.h"
@@ -28,18 +29,11 @@ QString ChangedOnDiskMessage() {
 }
 
 bool HoldsSamples(const QByteArray& image, const std::array<SampleArray, kChannels>& samples) {
+    std::array<int16_t, kMaxSamples> onDisk{};
     for (int ch = 0; ch < kChannels; ++ch) {
-        for (int k = 0; k < kMaxSamples; ++k) {
-            const int64_t at = mg::Samples(ch) + 2 * static_cast<int64_t>(k);
-            int16_t v = 0;
-            if (at + 2 <= image.size()) {
-                const auto i = static_cast<qsizetype>(at);
-                v = static_cast<int16_t>(
-                    static_cast<uint16_t>(static_cast<unsigned char>(image[i])) |
-                    static_cast<uint16_t>(static_cast<unsigned char>(image[i + 1])) << 8);
-            }
-            if (v != samples[static_cast<size_t>(ch)][static_cast<size_t>(k)]) return false;
-        }
+        GetI16s(image, mg::Samples(ch), onDisk.data(), kMaxSamples);
+        if (!std::equal(onDisk.begin(), onDisk.end(), samples[static_cast<size_t>(ch)].begin()))
+            return false;
     }
     return true;
 }

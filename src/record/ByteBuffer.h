@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -36,6 +37,19 @@ inline void PutI16(QByteArray& image, int64_t offset, int16_t value) {
     const auto u = static_cast<uint16_t>(value);
     image[static_cast<qsizetype>(offset)] = static_cast<char>(u & 0xFF);
     image[static_cast<qsizetype>(offset + 1)] = static_cast<char>(u >> 8);
+}
+
+// count 16-bit values from offset; the values the image does not reach read as 0.
+inline void GetI16s(const QByteArray& image, int64_t offset, int16_t* out, int count) {
+    const int64_t have =
+        offset < 0 ? 0 : std::clamp<int64_t>((image.size() - offset) / 2, 0, count);
+    for (int64_t k = 0; k < have; ++k) {
+        const auto at = static_cast<qsizetype>(offset + 2 * k);
+        out[k] = static_cast<int16_t>(
+            static_cast<uint16_t>(static_cast<unsigned char>(image[at]) |
+                                  static_cast<unsigned char>(image[at + 1]) << 8));
+    }
+    std::fill(out + have, out + count, int16_t{0});
 }
 
 }  // namespace ankora

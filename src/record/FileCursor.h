@@ -51,14 +51,6 @@ public:
         return true;
     }
 
-    bool ReadI16(int16_t& field) {
-        char b[2];
-        if (!ReadBytes(b, 2)) return false;
-        field = static_cast<int16_t>(static_cast<uint16_t>(static_cast<unsigned char>(b[0])) |
-                                     static_cast<uint16_t>(static_cast<unsigned char>(b[1])) << 8);
-        return true;
-    }
-
     // Bytes up to (not including) a zero byte; the end of the data or the limit
     // position ends the text as a zero byte would. The zero byte is consumed.
     QByteArray ReadText(int64_t limit) {

@@ -34,7 +34,7 @@ bool WriteInfoBlock(const QString& path, int32_t& infoBlockPos, const InfoBlock&
     bool encoded = true;
     const QByteArray bytes = EncodeInfoBlock(block, &encoded);
     if (!encoded) return fail(GbkMissingMessage());
-    const QString cannotCreate = QStringLiteral("无法创建文件");
+    const QString cannotCreate = CannotCreateFileMessage();
     QByteArray image;
     if (!ReadWritableFile(path, image)) return fail(cannotCreate);
 

@@ -1,6 +1,7 @@
 #include "record/SafeWrite.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <atomic>
 
 namespace ankora {

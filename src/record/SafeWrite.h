@@ -1,12 +1,16 @@
 #pragma once
 
 #include <QByteArray>
-#include <QSaveFile>
 #include <QString>
 #include <cstdint>
 #include <memory>
 
+class QIODevice;
+
 namespace ankora {
+
+// What the program says when a file cannot be written, whatever the cause.
+inline QString CannotCreateFileMessage() { return QStringLiteral("无法创建文件"); }
 
 // Reads the whole of an existing file that may also be written (a read-only or
 // missing file fails). Returns false when it cannot.

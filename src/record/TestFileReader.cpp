@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "record/ByteBuffer.h"
 #include "record/FileCursor.h"
 #include "record/Gbk.h"
 #include "record/MgLayout.h"
@@ -21,20 +22,12 @@ public:
     }
     bool Get4(int64_t offset, void* field) const {
         if (offset < 0 || offset + 4 > bytes_.size()) return false;
-        const auto* p = reinterpret_cast<const unsigned char*>(bytes_.constData()) + offset;
-        const uint32_t bits = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                              static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+        const int32_t bits = GetI32(bytes_, offset);
         std::memcpy(field, &bits, 4);
         return true;
     }
-    // count int16 values from offset into out; the values the bytes do not
-    // reach are set to 0.
     void GetSamples(int64_t offset, int16_t* out, int count) const {
-        const int64_t have = std::clamp<int64_t>((bytes_.size() - offset) / 2, 0, count);
-        const auto* p = reinterpret_cast<const unsigned char*>(bytes_.constData()) + offset;
-        for (int64_t k = 0; k < have; ++k)
-            out[k] = static_cast<int16_t>(static_cast<uint16_t>(p[2 * k] | p[2 * k + 1] << 8));
-        std::fill(out + have, out + count, int16_t{0});
+        GetI16s(bytes_, offset, out, count);
     }
     // Bytes from offset up to a zero byte, the limit or the end; pos moves past the zero byte.
     QByteArray Text(int64_t& pos, int64_t limit) const {

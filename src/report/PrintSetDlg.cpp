@@ -13,7 +13,9 @@
 #include <algorithm>
 
 #include "dialogs/Prompter.h"
+#include "record/SafeWrite.h"
 #include "report/ReportSettings.h"
+#include "text/NameOrder.h"
 
 namespace ankora {
 
@@ -44,17 +46,15 @@ const Option kOptions[13] = {
     {1038, u"缺陷参数", &ReportSettings::showDefects},
 };
 
-const QString kCaption = QStringLiteral("KX-7DB");
-
-bool CaseInsensitiveLess(const QString& a, const QString& b) {
-    const int c = QString::compare(a, b, Qt::CaseInsensitive);
-    return c != 0 ? c < 0 : a < b;
-}
+const QString kCaption = MessageCaption();
 
 }  // namespace
 
-const int CPrintSetDlg::kOptionIds[13] = {1031, 1032, 1033, 1034, 1052, 1053, 1054,
-                                          1055, 1059, 1060, 1035, 1037, 1038};
+const std::array<int, 13> CPrintSetDlg::kOptionIds = [] {
+    std::array<int, 13> ids{};
+    for (size_t i = 0; i < ids.size(); ++i) ids[i] = kOptions[i].id;
+    return ids;
+}();
 
 CPrintSetDlg::CPrintSetDlg(QWidget* parent, Context context)
     : QDialog(parent), ctx_(std::move(context)), record_(std::make_unique<TestFile>(ctx_.current)) {
@@ -77,7 +77,7 @@ CPrintSetDlg::CPrintSetDlg(QWidget* parent, Context context)
     currentPath_ = ctx_.currentPath;
 
     QStringList names = ctx_.treeNames;
-    std::sort(names.begin(), names.end(), CaseInsensitiveLess);
+    std::sort(names.begin(), names.end(), NameLess);
     const QString currentName = currentPath_.section(QLatin1Char('/'), -1);
     const QSignalBlocker block(list_);
     for (const QString& n : names) {
@@ -338,8 +338,7 @@ void CPrintSetDlg::OnSaveSingle() {
     // The block position is the shown file's: read it again after a batch.
     // A file that cannot be read gives none, and nothing is written to it.
     if (recordPath_ != currentPath_ && !ReadRecord(currentPath_)) {
-        ctx_.prompter.Message(this, QStringLiteral("无法创建文件"), kCaption,
-                              Prompter::Icon::Warning);
+        ctx_.prompter.Message(this, CannotCreateFileMessage(), kCaption, Prompter::Icon::Warning);
         return;
     }
     const ProjectFields fields = ReadFields();

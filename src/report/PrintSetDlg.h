@@ -4,6 +4,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <memory>
 
 #include "report/ProjectInfo.h"
@@ -54,7 +55,7 @@ public:
     void OnOK();
 
     // The option check boxes, in the order of ReportSettings' show fields.
-    static const int kOptionIds[13];
+    static const std::array<int, 13> kOptionIds;
 
 private:
     void Build();

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "analysis/Grading.h"
+#include "record/SafeWrite.h"
 #include "record/TestDate.h"
 #include "report/ReportSettings.h"
 #include "text/NumberText.h"
@@ -101,7 +102,7 @@ BatchResult SaveBatch(const QString& folder, const QStringList& names, const Pro
                                                         BatchSaveBlock(fields, record), &reason)) {
             result.stopped = true;
             result.stoppedAt = name;
-            result.reason = reason.isEmpty() ? QStringLiteral("无法创建文件") : reason;
+            result.reason = reason.isEmpty() ? CannotCreateFileMessage() : reason;
             return result;
         }
         result.written << name;

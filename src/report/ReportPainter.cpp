@@ -51,6 +51,15 @@ void VerticalCaption(QPainter& p, int x, int top, int height, const QString& cap
 
 QFont ReportFont(double points) { return SongFont(points); }
 
+QImage BlankPicture(QSize size, int dpi) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const int dpm = static_cast<int>(dpi / 0.0254 + 0.5);
+    image.setDotsPerMeterX(dpm);
+    image.setDotsPerMeterY(dpm);
+    return image;
+}
+
 std::unique_ptr<TestFile> LoadReportFile(const QString& path) {
     auto file = std::make_unique<TestFile>();
     if (!file->Read(path)) return nullptr;

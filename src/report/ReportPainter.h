@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QImage>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -26,6 +27,10 @@ struct ReportJob {
 
 // The report's font: "宋体" or the serif installed in its place.
 QFont ReportFont(double points);
+
+// A white picture to draw pages on, at dpi dots per inch: the point sizes of
+// the report's fonts follow it.
+QImage BlankPicture(QSize size, int dpi);
 
 // Entry index of the print list read into a fresh record, its channel
 // conditioned for drawing; null when the file cannot be read.

@@ -23,7 +23,7 @@ bool PaintReportPages(QPagedPaintDevice& device, const ReportJob& job) {
 
 QString WriteReportPdf(const ReportJob& job, const QString& path) {
     AtomicFile out(path);
-    if (!out.Open()) return QStringLiteral("无法创建文件");
+    if (!out.Open()) return CannotCreateFileMessage();
     bool ok = false;
     {
         QPdfWriter writer(out.Device());
@@ -36,7 +36,7 @@ QString WriteReportPdf(const ReportJob& job, const QString& path) {
     }
     if (!ok || !out.Commit()) {
         out.Cancel();
-        return QStringLiteral("无法创建文件");
+        return CannotCreateFileMessage();
     }
     return QString();
 }

@@ -41,7 +41,7 @@ void ReportPrinter::Preview(ReportSettings& settings, const ReportJob& job) {
 bool ReportPrinter::ExportPdf(const ReportJob& job, const QString& path) {
     const QString reason = WriteReportPdf(job, path);
     if (reason.isEmpty()) return true;
-    prompter_.Message(parent_, reason, QStringLiteral("KX-7DB"), Prompter::Icon::Warning);
+    prompter_.Message(parent_, reason, MessageCaption(), Prompter::Icon::Warning);
     return false;
 }
 

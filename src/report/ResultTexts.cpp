@@ -18,7 +18,12 @@ struct Grades {
     QString compactness, quality;
 };
 Grades GradesOf(const ChannelAnalysis& a) {
-    return {GradeLetter(a.compactnessGrade), QualityName(a.qualityGrade)};
+    return {CompactnessGradeName(a.compactnessGrade), QualityGradeName(a.qualityGrade)};
+}
+
+QString Verdict(const TestFile& file, const ChannelAnalysis& a) {
+    return IsQualified(ReportBoltType(file), a.qualityGrade) ? QStringLiteral("评定合格")
+                                                             : QStringLiteral("评定不合格");
 }
 
 QString DefectTexts(const TestFile& file, int c, bool cm) {
@@ -44,16 +49,6 @@ int32_t TruncF(float v) {
 
 }  // namespace
 
-QString GradeLetter(int32_t g) {
-    static const char* const k[] = {"A", "B", "C", "D"};
-    return g >= 0 && g <= 3 ? QString::fromLatin1(k[g]) : QString();
-}
-
-QString QualityName(int32_t g) {
-    static const char* const k[] = {"I", "II", "III", "IV"};
-    return g >= 0 && g <= 3 ? QString::fromLatin1(k[g]) : QString();
-}
-
 bool IsQualified(int32_t boltType, int32_t qualityGrade) {
     if (boltType == 2) return qualityGrade == 0 || qualityGrade == 1;
     return qualityGrade != 3;
@@ -66,16 +61,13 @@ int ReportChannel(const TestFile& f) { return BoundedChannel(f.data.currentChann
 QString LongSentence(const TestFile& file, int c) {
     const ChannelAnalysis& a = file.data.Channel(c);
     const Grades g = GradesOf(a);
-    const QString verdict = IsQualified(ReportBoltType(file), a.qualityGrade)
-                                ? QStringLiteral("评定合格")
-                                : QStringLiteral("评定不合格");
     return QString::asprintf(
                "自由端长:%0.3fm, 锚固长度:%0.3fm, 密实度:%d%%, 密实度等级:%s, "
                "锚固质量等级:%s类\r\n",
                static_cast<double>(a.exposedLength), static_cast<double>(a.panelAnchorLength),
                a.compactnessPct, g.compactness.toUtf8().constData(),
                g.quality.toUtf8().constData()) +
-           verdict;
+           Verdict(file, a);
 }
 
 QString LengthSentence(const TestFile& file, int c) {
@@ -89,12 +81,9 @@ QString LengthSentence(const TestFile& file, int c) {
 QString CompactnessSentence(const TestFile& file, int c) {
     const ChannelAnalysis& a = file.data.Channel(c);
     const Grades g = GradesOf(a);
-    const QString verdict = IsQualified(ReportBoltType(file), a.qualityGrade)
-                                ? QStringLiteral("评定合格;")
-                                : QStringLiteral("评定不合格;");
     return QString::asprintf("密实度:%d%%,密实度等级:%s,锚固质量等级:%s类,", a.compactnessPct,
                              g.compactness.toUtf8().constData(), g.quality.toUtf8().constData()) +
-           verdict;
+           Verdict(file, a) + QLatin1Char(';');
 }
 
 float DefectDistanceCm(const CFileData& d, int c, int32_t p) {
@@ -177,7 +166,7 @@ std::array<QString, 5> DesignValues(const TestFile& file, int32_t designCompactn
     const CFileData& d = file.data;
     const float dl = HasBlock(file) ? file.designLength : d.instrBoltLength;
     return {HasBlock(file) ? F0(d.designDiameterMm) : QString(), F3(dl), F3(d.instrExposedLength),
-            F3(dl - d.instrExposedLength), GradeLetter(designCompactness)};
+            F3(dl - d.instrExposedLength), CompactnessGradeName(designCompactness)};
 }
 
 std::array<QString, 5> TestValues(const TestFile& file) {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/Grading.h"
 #include "record/TestFile.h"
 
 namespace ankora {
@@ -16,8 +17,6 @@ struct ReportSettings;
 
 // --- grades and the verdict
 
-QString GradeLetter(int32_t compactnessGrade);  // "A".."D", empty otherwise
-QString QualityName(int32_t qualityGrade);      // "I".."IV", empty otherwise
 // The verdict: for 预应力锚杆 (type 2) only grades I and II pass; for every other
 // type, "none" included, only grade IV fails.
 bool IsQualified(int32_t boltType, int32_t qualityGrade);

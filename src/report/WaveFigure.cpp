@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "analysis/PlotGeometry.h"
+#include "dialogs/Fonts.h"
+#include "dialogs/MarkerColours.h"
 #include "record/TestFile.h"
 #include "report/ResultTexts.h"
 
@@ -14,9 +16,6 @@ namespace ankora {
 
 namespace {
 
-const QColor kHead(0, 0, 255);
-const QColor kFreeEnd(128, 124, 124);
-const QColor kBottom(255, 0, 0);
 const QColor kGrout(202, 202, 202);
 const QColor kRod(94, 94, 94);
 const QColor kDefect(124, 124, 124);
@@ -64,9 +63,9 @@ DrawnMarkers DrawMarkers(QPainter& p, int a, int y0, int y1, float kx, const Cha
         p.drawLine(x, y0, x, y1);
         flag = true;
     };
-    line(m.headPos, kHead, drawn.head);
-    line(m.freeEndPos, kFreeEnd, drawn.freeEnd);
-    line(m.bottomPos, kBottom, drawn.bottom);
+    line(m.headPos, kHeadColour, drawn.head);
+    line(m.freeEndPos, kFreeEndColour, drawn.freeEnd);
+    line(m.bottomPos, kBottomColour, drawn.bottom);
     return drawn;
 }
 
@@ -135,10 +134,6 @@ void Schematic(QPainter& p, int a, int b, int r, int d, const TestFile& file, bo
 }
 
 }  // namespace
-
-void TextAt(QPainter& p, int x, int y, const QString& text) {
-    p.drawText(QPoint(x, y + p.fontMetrics().ascent()), text);
-}
 
 DrawnMarkers DrawWaveFigure(QPainter& p, int a, int b, int r, int d, const TestFile& file,
                             Fills fills) {

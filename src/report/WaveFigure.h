@@ -29,7 +29,4 @@ void DrawBoltSchematic(QPainter& p, int a, int b, int r, int d, const TestFile& 
 void DrawCompactWaveFigure(QPainter& p, int a, int t, int r, int b, const TestFile& file,
                            Fills fills);
 
-// Text with its top-left corner at (x, y), as the reports place their texts.
-void TextAt(QPainter& p, int x, int y, const QString& text);
-
 }  // namespace ankora

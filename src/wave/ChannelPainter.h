@@ -10,11 +10,6 @@ namespace ankora {
 
 class Session;
 
-// Paints channel ch of a session as its view shows it: the plot of the current
-// mode into base, then base with the overlay lines (markers, cursor, energy
-// segments) into composed. Both images have the view's size. The window's
-// views, `ankora-cli render` and the tests all paint through here; it reads the
-// session and changes nothing in it.
 // The time-domain plot up to its trace, kept by a view between paints: moving
 // the cursor or a marker redraws what lies over the trace, not the trace.
 struct TraceLayer {
@@ -22,6 +17,11 @@ struct TraceLayer {
     QByteArray key;  // what it was drawn from
 };
 
+// Paints channel ch of a session as its view shows it: the plot of the current
+// mode into base, then base with the overlay lines (markers, cursor, energy
+// segments) into composed. Both images have the view's size. The window's
+// views, `ankora-cli render` and the tests all paint through here; it reads the
+// session and changes nothing in it.
 void PaintChannel(const Session& session, int ch, QImage& base, QImage& composed, const QFont& font,
                   TraceBuffers& buffers, TraceLayer* layer = nullptr);
 

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "dialogs/Fonts.h"
+#include "dialogs/MarkerColours.h"
 #include "dsp/Numeric.h"
 #include "wave/WaveFont.h"
 
@@ -11,18 +13,10 @@ namespace ankora {
 
 namespace {
 
-const QColor kHeadColour(0, 0, 255);
-const QColor kFreeEndColour(128, 124, 124);
-const QColor kBottomColour(255, 0, 0);
 const QColor kDefectStartColour(255, 200, 100);
 const QColor kDefectEndColour(0, 255, 0);
 const QColor kPlotColour(128, 128, 255);
 const QColor kSegmentColour(0, 100, 255);
-
-// Text with its top-left corner at (x, y), as the instrument's reports place it.
-void TextAt(QPainter& p, int x, int y, const QString& text) {
-    p.drawText(QPoint(x, y + p.fontMetrics().ascent()), text);
-}
 
 QFont AxisFont() {
     QFont f;

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "analysis/PlotGeometry.h"
+#include "dialogs/Fonts.h"
 #include "dsp/Spectrum.h"
 #include "record/TestFile.h"
 #include "report/ResultTexts.h"
@@ -15,14 +16,7 @@ namespace {
 
 // A white surface like the screen's: 96 dots per inch, so that point sizes
 // come out as they do on a screen-compatible bitmap.
-QImage Surface(int w, int h) {
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    const int dpm = static_cast<int>(96 / 0.0254 + 0.5);
-    image.setDotsPerMeterX(dpm);
-    image.setDotsPerMeterY(dpm);
-    return image;
-}
+QImage Surface(int w, int h) { return BlankPicture(QSize(w, h), 96); }
 
 }  // namespace
 

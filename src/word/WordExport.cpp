@@ -12,7 +12,7 @@ namespace ankora {
 
 namespace {
 
-// The five entry points an export of one template needs.
+// The entry points of the library; an export uses five of them, by template.
 struct Entries {
     OpenWordMultiFn openMulti = nullptr;
     OpenWordTemplateTwoFn openTwo = nullptr;

@@ -99,8 +99,8 @@ TemplateTwoRecord BuildTemplateTwoRecord(const TestFile& file) {
     const int c = ReportChannel(file);
     const ChannelAnalysis& a = d.Channel(c);
     // Both grade texts follow the quality grade here.
-    const QString letter = GradeLetter(a.qualityGrade);
-    const QString quality = QualityName(a.qualityGrade);
+    const QString letter = CompactnessGradeName(a.qualityGrade);
+    const QString quality = QualityGradeName(a.qualityGrade);
     TemplateTwoRecord r;
     r.texts = {block ? file.info[3] : d.fileNumber,
                QString::asprintf("自由端长:%0.3fm, 锚固长度:%0.3fm, 密实度:%d%%, 密实度等级:%s, "

@@ -29,7 +29,7 @@ const std::map<QString, std::set<QString>>& Allowed() {
         {"browser", with(core, {"browser", "dialogs"})},
         {"report", with(core, {"report", "dialogs"})},
         {"wordlib", {"wordlib"}},
-        {"word", with(core, {"word", "report", "wordlib"})},
+        {"word", with(core, {"word", "report", "dialogs", "wordlib"})},
         {"cli", with(core, {"cli", "wave", "report", "word", "wordlib", "browser"})},
         {"app",
          with(core, {"app", "dialogs", "wave", "eval", "browser", "report", "word", "wordlib"})},

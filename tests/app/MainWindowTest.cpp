@@ -139,12 +139,12 @@ TEST_F(MainWindow, OpeningAFileFillsTheViewsRibbonAndPanel) {
         const ChannelState& c = State(ch);
         EXPECT_EQ(c.filterHz, 3000);
         EXPECT_EQ(c.maxAmplitude, 1500);
-        EXPECT_EQ(c.headPos, rec.Channel(static_cast<size_t>(ch)).headPos);
+        EXPECT_EQ(c.headPos, rec.Channel(ch).headPos);
         EXPECT_EQ(c.bottomSet, 1);
         EXPECT_EQ(c.bodySpeed, 5000);
         EXPECT_EQ(c.systemSpeed, 4000);
         EXPECT_EQ(c.traceWidth, ch == 1 ? 2 : 1);
-        EXPECT_FLOAT_EQ(c.anchorLength, rec.Channel(static_cast<size_t>(ch)).panelAnchorLength);
+        EXPECT_FLOAT_EQ(c.anchorLength, rec.Channel(ch).panelAnchorLength);
     }
     RibbonBar* r = frame->Ribbon();
     EXPECT_EQ(r->Edit(ID_EDIT_GTSPEED)->text(), QStringLiteral("5000"));

@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryDir>
 
+#include "CliFixture.h"
 #include "cli/Commands.h"
 #include "dsp/Compactness.h"
 #include "dsp/Filter.h"
@@ -15,30 +13,7 @@
 namespace ankora {
 namespace {
 
-class CliTest : public ::testing::Test {
-protected:
-    QString Synth(const QString& name, synth::SynthOptions o) {
-        const QString path = dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(synth::SynthesiseFile(o));
-        return path;
-    }
-    int Run(QStringList args) { return cli::Run(args, io); }
-    std::vector<QJsonObject> Lines() const {
-        std::vector<QJsonObject> out;
-        for (const QByteArray& line : io.out.split('\n')) {
-            if (line.isEmpty()) continue;
-            QJsonParseError err;
-            const auto doc = QJsonDocument::fromJson(line, &err);
-            EXPECT_EQ(err.error, QJsonParseError::NoError) << line.constData();
-            out.push_back(doc.object());
-        }
-        return out;
-    }
-    QTemporaryDir dir;
-    cli::Output io;
-};
+using CliTest = CliFixture;
 
 TEST_F(CliTest, InfoPrintsOneObjectPerFileAndGoesOnAfterAnUnreadableOne) {
     synth::SynthOptions o;
@@ -48,12 +23,11 @@ TEST_F(CliTest, InfoPrintsOneObjectPerFileAndGoesOnAfterAnUnreadableOne) {
     o.withInfoBlock = true;
     o.projectName = QStringLiteral("隧道");
     const QString good = Synth(QStringLiteral("a.mg"), o);
-    const QString empty = dir.filePath(QStringLiteral("empty.mg"));
-    QFile(empty).open(QIODevice::WriteOnly);
+    const QString empty = Write(QStringLiteral("empty.mg"), QByteArray());
 
     EXPECT_EQ(Run({QStringLiteral("info"), empty, good}), cli::kUnreadable);
     const auto lines = Lines();
-    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0][QStringLiteral("path")].toString(), empty);
     EXPECT_FALSE(lines[0][QStringLiteral("error")].toString().isEmpty());
     EXPECT_FALSE(io.err.isEmpty());
@@ -111,7 +85,6 @@ TEST_F(CliTest, SpectrumAndEvaluateUseTheConditionedChannel) {
     EXPECT_EQ(s[QStringLiteral("phase")].toArray().size(), 1024);
     EXPECT_FLOAT_EQ(static_cast<float>(s[QStringLiteral("resolutionHz")].toDouble()), 97.65625f);
 
-    io = {};
     ASSERT_EQ(Run({QStringLiteral("evaluate"), path}), cli::kOk);
     const QJsonObject e = Lines().at(0);
     EXPECT_EQ(e[QStringLiteral("channel")].toInt(), 1);
@@ -135,10 +108,9 @@ TEST_F(CliTest, SpectrumAndEvaluateTakeManyFilesAndGoOnPastAnUnreadableOne) {
     const QString b = Synth(QStringLiteral("b.mg"), o);
     const QString missing = dir.filePath(QStringLiteral("missing.mg"));
     for (const char* command : {"spectrum", "evaluate"}) {
-        io = {};
         EXPECT_EQ(Run({QString::fromLatin1(command), a, missing, b}), cli::kUnreadable);
         const auto lines = Lines();
-        ASSERT_EQ(lines.size(), 3u) << command;
+        ASSERT_EQ(lines.size(), 3) << command;
         EXPECT_EQ(lines[0][QStringLiteral("path")].toString(), a);
         EXPECT_TRUE(lines[1].contains(QStringLiteral("error")));
         EXPECT_EQ(lines[2][QStringLiteral("path")].toString(), b);
@@ -156,7 +128,6 @@ TEST_F(CliTest, WrongUsageExitsWithOne) {
          QStringLiteral("3")},
         {QStringLiteral("evaluate"), QStringLiteral("x.mg"), QStringLiteral("--channel")}};
     for (const QStringList& args : bad) {
-        io = {};
         EXPECT_EQ(Run(args), cli::kUsage) << args.join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(io.out.isEmpty());
     }

@@ -3,8 +3,8 @@
 #include <QFile>
 #include <QImage>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 
+#include "CliFixture.h"
 #include "cli/Commands.h"
 #include "mgsynth/MgBuilder.h"
 #include "mgsynth/SynthTest.h"
@@ -13,27 +13,17 @@
 namespace ankora {
 namespace {
 
-class RenderTest : public ::testing::Test {
+class RenderTest : public CliFixture {
 protected:
-    QString Write(const QString& name, const QByteArray& bytes) {
-        const QString path = dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return path;
-    }
     int Run(const QStringList& args) {
-        io = {};
-        return cli::Run(QStringList{QStringLiteral("render")} + args, io);
+        return CliFixture::Run(QStringList{QStringLiteral("render")} + args);
     }
-    QTemporaryDir dir;
-    cli::Output io;
 };
 
 TEST_F(RenderTest, DrawsTheThreeViewsAsTheWindowShowsThem) {
     synth::SynthOptions o;
     o.withAnalysis = true;
-    const QString path = Write(QStringLiteral("a.mg"), synth::SynthesiseFile(o));
+    const QString path = Synth(QStringLiteral("a.mg"), o);
     const QString png = dir.filePath(QStringLiteral("a.png"));
     ASSERT_EQ(Run({path, QStringLiteral("--size"), QStringLiteral("800x650"),
                    QStringLiteral("--png"), png}),

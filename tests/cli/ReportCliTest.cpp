@@ -5,10 +5,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryDir>
 
+#include "CliFixture.h"
 #include "cli/Commands.h"
 #include "mgsynth/SynthTest.h"
 #include "record/SafeWrite.h"
@@ -16,36 +15,19 @@
 namespace ankora {
 namespace {
 
-class ReportCli : public ::testing::Test {
+class ReportCli : public CliFixture {
 protected:
     QString Make(const QString& name, bool analysed, bool block = false) {
         synth::SynthOptions o;
         o.withAnalysis = analysed;
         o.withInfoBlock = block;
-        const QString path = dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(synth::SynthesiseFile(o));
-        return path;
+        return Synth(name, o);
     }
-    int Run(const QStringList& args) {
-        io = {};
-        return cli::Run(args, io);
-    }
-    QList<QJsonObject> Lines() const {
-        QList<QJsonObject> out;
-        for (const QByteArray& l : io.out.split('\n'))
-            if (!l.isEmpty()) out << QJsonDocument::fromJson(l).object();
-        return out;
-    }
-    QTemporaryDir dir;
-    cli::Output io;
 };
 
 TEST_F(ReportCli, TextsGiveEachTestsPlaceAndWhatItPrints) {
     const QString plain = Make(QStringLiteral("a.mg"), true);
-    const QString empty = dir.filePath(QStringLiteral("empty.mg"));
-    QFile(empty).open(QIODevice::WriteOnly);
+    const QString empty = Write(QStringLiteral("empty.mg"), QByteArray());
     QStringList args{"report", "--per-page", "4", "--texts"};
     args << plain << empty << plain << plain << plain;
     EXPECT_EQ(Run(args), cli::kUnreadable);

@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryDir>
 
+#include "CliFixture.h"
 #include "cli/Commands.h"
 #include "mgsynth/SynthTest.h"
 #include "record/MgLayout.h"
@@ -14,37 +12,12 @@
 namespace ankora {
 namespace {
 
-class SetInfoTest : public ::testing::Test {
-protected:
-    QString Make(const QString& name, synth::SynthOptions o) {
-        const QString path = dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(synth::SynthesiseFile(o));
-        return path;
-    }
-    static QByteArray Slurp(const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    int Run(const QStringList& args) {
-        io = {};
-        return cli::Run(args, io);
-    }
-    QList<QJsonObject> Lines() const {
-        QList<QJsonObject> out;
-        for (const QByteArray& l : io.out.split('\n'))
-            if (!l.isEmpty()) out << QJsonDocument::fromJson(l).object();
-        return out;
-    }
-    QTemporaryDir dir;
-    cli::Output io;
-};
+using SetInfoTest = CliFixture;
 
 TEST_F(SetInfoTest, WritesEveryFieldAndKeepsHeaderAndSamples) {
     synth::SynthOptions o;
     o.withAnalysis = true;
-    const QString a = Make(QStringLiteral("a.mg"), o);
+    const QString a = Synth(QStringLiteral("a.mg"), o);
     const QByteArray before = Slurp(a);
     const QStringList texts = {"报告",     "北坡工程",   "边坡",       "K-12",     "左侧3号",
                                "第二标段", "2026-10-01", "2026-11-20", "施工一局", "检测中心"};
@@ -86,7 +59,7 @@ TEST_F(SetInfoTest, OptionsNotGivenKeepWhatTheDialogWouldShow) {
     o.projectName = QStringLiteral("青石岭");
     o.fileNumber = QStringLiteral("A07");
     o.totalLengthM = 4.5f;
-    const QString plain = Make(QStringLiteral("p.mg"), o);
+    const QString plain = Synth(QStringLiteral("p.mg"), o);
     ASSERT_EQ(
         Run({QStringLiteral("set-info"), QStringLiteral("--works"), QStringLiteral("W"), plain}),
         cli::kOk);
@@ -105,10 +78,10 @@ TEST_F(SetInfoTest, OptionsNotGivenKeepWhatTheDialogWouldShow) {
 TEST_F(SetInfoTest, BatchKeepsEachFilesNumberAndGoesOnPastFailures) {
     synth::SynthOptions o;
     o.fileNumber = QStringLiteral("N1");
-    const QString one = Make(QStringLiteral("1.mg"), o);
+    const QString one = Synth(QStringLiteral("1.mg"), o);
     const QString missing = dir.filePath(QStringLiteral("missing.mg"));
     o.fileNumber = QStringLiteral("N2");
-    const QString two = Make(QStringLiteral("2.mg"), o);
+    const QString two = Synth(QStringLiteral("2.mg"), o);
     EXPECT_EQ(Run({QStringLiteral("set-info"), QStringLiteral("--batch"),
                    QStringLiteral("--number"), QStringLiteral("typed"), one, missing, two}),
               cli::kUnreadable);
@@ -121,7 +94,7 @@ TEST_F(SetInfoTest, BatchKeepsEachFilesNumberAndGoesOnPastFailures) {
 }
 
 TEST_F(SetInfoTest, ANumberThatIsNotANumberWritesNothing) {
-    const QString a = Make(QStringLiteral("a.mg"), synth::SynthOptions{});
+    const QString a = Synth(QStringLiteral("a.mg"), synth::SynthOptions{});
     const QByteArray before = Slurp(a);
     for (const QStringList& bad :
          {QStringList{"--design-length", "3m"}, QStringList{"--bolt-type", "6"},

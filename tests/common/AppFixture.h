@@ -11,6 +11,7 @@
 #include "app/AnkoraApp.h"
 #include "app/MainFrame.h"
 #include "common/FakePrompter.h"
+#include "common/TempFiles.h"
 #include "mgsynth/SynthTest.h"
 #include "wave/DrawView.h"
 #include "wave/MyView.h"
@@ -41,17 +42,11 @@ protected:
     }
 
     QString Synth(const QString& name, const synth::SynthOptions& o) {
-        const QString path = dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(synth::SynthesiseFile(o));
-        return path;
+        return Write(name, synth::SynthesiseFile(o));
     }
     QString Write(const QString& name, const QByteArray& bytes) {
         const QString path = dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
+        EXPECT_TRUE(WriteFile(path, bytes)) << path.toStdString();
         return path;
     }
 

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "common/TempFiles.h"
 #include "mgsynth/MgBuilder.h"
 #include "record/ByteBuffer.h"
 #include "record/Gbk.h"
@@ -12,10 +13,7 @@
 namespace ankora {
 namespace {
 
-QByteArray Slurp(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using test::Slurp;
 
 InfoBlock SampleBlock() {
     InfoBlock b;

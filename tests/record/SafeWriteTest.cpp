@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <functional>
 
+#include "common/TempFiles.h"
 #include "mgsynth/MgBuilder.h"
 #include "record/AnalysisWriter.h"
 #include "record/FileData.h"
@@ -22,10 +23,7 @@
 namespace ankora {
 namespace {
 
-QByteArray Slurp(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using test::Slurp;
 
 // A test with a wave and a project-information block, and the samples as a
 // record read from it holds them.

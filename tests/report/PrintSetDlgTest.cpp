@@ -11,6 +11,7 @@
 #include "app/RibbonBar.h"
 #include "common/AppFixture.h"
 #include "common/FakePrompter.h"
+#include "common/TempFiles.h"
 #include "mgsynth/MgBuilder.h"
 #include "mgsynth/SynthTest.h"
 #include "record/ByteBuffer.h"
@@ -20,11 +21,6 @@
 
 namespace ankora::test {
 namespace {
-
-QByteArray Slurp(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A folder of tests: two with a project block, two without, names in mixed case.
 class PrintSet : public ::testing::Test {
@@ -46,9 +42,7 @@ protected:
     }
     QString Path(const QString& name) const { return folder + QLatin1Char('/') + name; }
     void Make(const QString& name, const synth::SynthOptions& o) {
-        QFile f(Path(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(synth::SynthesiseFile(o));
+        ASSERT_TRUE(WriteFile(Path(name), synth::SynthesiseFile(o)));
     }
     std::unique_ptr<CPrintSetDlg> Open(const QString& currentName) {
         return std::make_unique<CPrintSetDlg>(

@@ -5,6 +5,7 @@
 
 #include "DocxReader.h"
 #include "common/AppFixture.h"
+#include "record/MgLayout.h"
 #include "word/WordExport.h"
 #include "word/WordExportWorker.h"
 
@@ -56,7 +57,7 @@ protected:
         if (pct) {
             QFile f(path);
             f.open(QIODevice::ReadWrite);
-            f.seek(64 + 12 * o.analysisChannel);
+            f.seek(mg::CompactnessPct(o.analysisChannel));
             const char bytes[4] = {char(pct), 0, 0, 0};
             f.write(bytes, 4);
         }

@@ -28,5 +28,6 @@ struct WordApi {
 const WordApi& Api();
 
 inline std::u16string U16(const QString& text) { return text.toStdU16String(); }
+inline QString Q(const char16_t* text) { return QString::fromUtf16(text); }
 
 }  // namespace ankora::wordlib::test

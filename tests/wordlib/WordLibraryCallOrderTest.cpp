@@ -5,16 +5,12 @@
 #include <QFile>
 
 #include "WordLibraryFixture.h"
+#include "common/TempFiles.h"
 
 namespace ankora::wordlib::test {
 namespace {
 
-QString Q(const char16_t* text) { return QString::fromUtf16(text); }
-
-QByteArray Slurp(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using ankora::test::Slurp;
 
 QStringList Texts(const Body& body) {
     QStringList texts;

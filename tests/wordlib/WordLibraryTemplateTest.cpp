@@ -11,8 +11,6 @@ namespace {
 
 constexpr qint64 kEmuPerTwip = 635;
 
-QString Q(const char16_t* text) { return QString::fromUtf16(text); }
-
 const Block* FirstTable(const Body& body) {
     const auto it = std::find_if(body.blocks.begin(), body.blocks.end(),
                                  [](const Block& b) { return b.isTable; });
