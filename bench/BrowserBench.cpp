@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "browser/MyLeftTreeView.h"
+#include "browser/FileTree.h"
 #include "dialogs/Prompter.h"
 #include "mgsynth/SynthTest.h"
 
@@ -46,7 +46,7 @@ void BM_FolderListing(benchmark::State& state) {
     Folder& folder = Shared(static_cast<int>(state.range(0)));
     ankora::QtPrompter prompter;
     for (auto _ : state) {
-        ankora::CMyLeftTreeView view(nullptr, prompter);
+        ankora::FileTree view(nullptr, prompter);
         view.SetFolderAndPath(folder.dir.path(), folder.paths.first());
         benchmark::DoNotOptimize(view.Tree()->topLevelItemCount());
     }
@@ -76,7 +76,7 @@ BENCHMARK(BM_ReadHeaders)->Arg(10000)->Unit(benchmark::kMillisecond);
 void BM_OpenInSameFolder(benchmark::State& state) {
     Folder& folder = Shared(static_cast<int>(state.range(0)));
     ankora::QtPrompter prompter;
-    ankora::CMyLeftTreeView view(nullptr, prompter);
+    ankora::FileTree view(nullptr, prompter);
     view.SetFolderAndPath(folder.dir.path(), folder.paths.first());
     int i = 0;
     for (auto _ : state) {

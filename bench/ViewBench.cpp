@@ -8,13 +8,13 @@
 #include <QTemporaryDir>
 
 #include "app/AnkoraApp.h"
-#include "app/MainFrame.h"
+#include "app/MainWindow.h"
 #include "dialogs/Prompter.h"
 #include "mgsynth/SynthTest.h"
 #include "session/CommandIds.h"
+#include "wave/ChannelContainer.h"
 #include "wave/ChannelPainter.h"
-#include "wave/DrawView.h"
-#include "wave/MyView.h"
+#include "wave/ChannelView.h"
 #include "wave/WaveFont.h"
 
 namespace {
@@ -22,12 +22,12 @@ namespace {
 struct Fixture {
     QTemporaryDir dir;
     ankora::QtPrompter prompter;
-    std::unique_ptr<ankora::CAnkoraApp> app;
-    ankora::CMyView* view = nullptr;
+    std::unique_ptr<ankora::AnkoraApp> app;
+    ankora::ChannelView* view = nullptr;
 
     Fixture() {
-        app = std::make_unique<ankora::CAnkoraApp>(prompter, dir.filePath(QStringLiteral("s.ini")),
-                                                   dir.path());
+        app = std::make_unique<ankora::AnkoraApp>(prompter, dir.filePath(QStringLiteral("s.ini")),
+                                                  dir.path());
         app->InitInstance({}, false);
         ankora::synth::SynthOptions o;
         o.withAnalysis = true;
@@ -37,7 +37,7 @@ struct Fixture {
         f.write(ankora::synth::SynthesiseFile(o));
         f.close();
         app->Frame()->OpenDocument(path);
-        view = app->Frame()->DrawView()->View(0);
+        view = app->Frame()->Container()->View(0);
         view->resize(1920, 360);
         view->Relayout(1920, 360);
     }

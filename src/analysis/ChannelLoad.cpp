@@ -13,13 +13,13 @@ uint64_t NextBuffersVersion() {
     return next++;
 }
 
-void RefreshPhase(ChannelState& c, const CFileData& rec) {
+void RefreshPhase(ChannelState& c, const TestRecord& rec) {
     // Every phase entry starts at 0, so bins past the transform size draw as 0.
     c.phaseTable.fill(0);
     CalcPhase(c.workSamples, c.phaseTable, BoundedCount(rec.sampleCount));
 }
 
-void RefreshDerivedBuffers(ChannelState& c, const CFileData& rec, bool withPhase) {
+void RefreshDerivedBuffers(ChannelState& c, const TestRecord& rec, bool withPhase) {
     c.buffersVersion = NextBuffersVersion();
     const int n = BoundedCount(rec.sampleCount);
     c.spectrumBuffer = c.workSamples;
@@ -34,7 +34,7 @@ void RefreshDerivedBuffers(ChannelState& c, const CFileData& rec, bool withPhase
         IntegrateSignal(c.timeBuffer.data(), n, rec.sampleIntervalUs, c.velocity.data());
 }
 
-void LoadChannel(ChannelState& c, CFileData& rec, int ch, AnchorRule rule,
+void LoadChannel(ChannelState& c, TestRecord& rec, int ch, AnchorRule rule,
                  int32_t& defectStartCount, int32_t& defectEndCount, bool withPhase) {
     const auto i = static_cast<size_t>(ch);
     ConditionSamples(rec.rawSamples[i].data(), rec.filteredSamples[i].data(),
@@ -71,9 +71,9 @@ void LoadChannel(ChannelState& c, CFileData& rec, int ch, AnchorRule rule,
     RefreshDerivedBuffers(c, rec, withPhase);
 }
 
-CFileData CollectRecord(const CFileData& current, const std::array<ChannelState, 3>& states,
-                        int selectedChannel) {
-    CFileData rec = current;
+TestRecord CollectRecord(const TestRecord& current, const std::array<ChannelState, 3>& states,
+                         int selectedChannel) {
+    TestRecord rec = current;
     const auto placed = [](int32_t v) { return v < 1 ? 0 : v; };
     for (int i = 0; i < 3; ++i) {
         const ChannelState& c = states[static_cast<size_t>(i)];

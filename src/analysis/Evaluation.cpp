@@ -4,11 +4,11 @@
 
 #include "dsp/Compactness.h"
 #include "dsp/Numeric.h"
-#include "record/FileData.h"
+#include "record/TestRecord.h"
 
 namespace ankora {
 
-EvaluationAction ComputeEvaluation(ChannelState& c, int32_t method, const CFileData& rec) {
+EvaluationAction ComputeEvaluation(ChannelState& c, int32_t method, const TestRecord& rec) {
     const bool measured = c.headSet == 1 && c.bottomSet == 1;
     const auto ch = static_cast<size_t>(BoundedChannel(c.channel));
     const int32_t dt = rec.sampleIntervalUs;

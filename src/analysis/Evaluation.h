@@ -6,7 +6,7 @@
 
 namespace ankora {
 
-class CFileData;
+class TestRecord;
 
 // What a refresh of the evaluation does with the panel.
 struct EvaluationAction {
@@ -17,6 +17,6 @@ struct EvaluationAction {
 // Recomputes the compactness of a channel by the panel's method (0 reflected
 // energy, 1 length calculation, 2 combined). Updates the view's defectTotal and
 // defectLast for the length method.
-EvaluationAction ComputeEvaluation(ChannelState& c, int32_t method, const CFileData& rec);
+EvaluationAction ComputeEvaluation(ChannelState& c, int32_t method, const TestRecord& rec);
 
 }  // namespace ankora

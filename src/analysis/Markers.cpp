@@ -5,7 +5,7 @@
 
 #include "dsp/Filter.h"
 #include "dsp/Numeric.h"
-#include "record/FileData.h"
+#include "record/TestRecord.h"
 
 namespace ankora {
 
@@ -192,7 +192,7 @@ void PlaceCursor(ChannelState& c, const TimeScale& scale, int32_t intervalUs) {
     c.cursorDistance = CursorDistance(c, intervalUs);
 }
 
-void RebuildBuffers(ChannelState& c, const CFileData& rec, int32_t filterHz) {
+void RebuildBuffers(ChannelState& c, const TestRecord& rec, int32_t filterHz) {
     std::array<int16_t, 2048> tmp{};
     const int ch = BoundedChannel(c.channel);
     ConditionSamples(rec.rawSamples[static_cast<size_t>(ch)].data(), tmp.data(), filterHz,
@@ -201,8 +201,8 @@ void RebuildBuffers(ChannelState& c, const CFileData& rec, int32_t filterHz) {
     c.workSamples = tmp;
 }
 
-void ClearMarkers(ChannelState& c, const CFileData& rec, bool timeDomain, int32_t& defectStartCount,
-                  int32_t& defectEndCount) {
+void ClearMarkers(ChannelState& c, const TestRecord& rec, bool timeDomain,
+                  int32_t& defectStartCount, int32_t& defectEndCount) {
     const auto ch = static_cast<size_t>(BoundedChannel(c.channel));
     if (timeDomain) {
         RemoveCursor(c);
@@ -225,7 +225,7 @@ void ClearMarkers(ChannelState& c, const CFileData& rec, bool timeDomain, int32_
     c.maxAmplitude = rec.channels[ch].maxAmplitude;
 }
 
-RibbonValues PublishedValues(const ChannelState& c, const CFileData& rec) {
+RibbonValues PublishedValues(const ChannelState& c, const TestRecord& rec) {
     RibbonValues v;
     if (c.headSet == 1 && c.bottomSet == 1) {
         v.exposedLength = c.exposedLength;

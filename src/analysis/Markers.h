@@ -8,7 +8,7 @@
 
 namespace ankora {
 
-class CFileData;
+class TestRecord;
 
 // The four ribbon boxes as numbers.
 struct RibbonValues {
@@ -50,14 +50,14 @@ float CursorDistance(const ChannelState& c, int32_t intervalUs);
 // Marker-clearing (Space): in the time domain the markers, segments and lengths
 // go and the speeds return to the record's; in every mode the buffers are
 // rebuilt with the record's filter and the display settings reset.
-void ClearMarkers(ChannelState& c, const CFileData& rec, bool timeDomain, int32_t& defectStartCount,
-                  int32_t& defectEndCount);
+void ClearMarkers(ChannelState& c, const TestRecord& rec, bool timeDomain,
+                  int32_t& defectStartCount, int32_t& defectEndCount);
 
 // Rebuilds timeBuffer and workSamples from the channel's raw samples.
-void RebuildBuffers(ChannelState& c, const CFileData& rec, int32_t filterHz);
+void RebuildBuffers(ChannelState& c, const TestRecord& rec, int32_t filterHz);
 
 // Lengths and speeds a selected view publishes to the ribbon.
-RibbonValues PublishedValues(const ChannelState& c, const CFileData& rec);
+RibbonValues PublishedValues(const ChannelState& c, const TestRecord& rec);
 
 // Typed values applied to a view (fixed speeds or fixed lengths).
 MarkerOutcome ApplyRibbonValues(ChannelState& c, const RibbonValues& v, bool fixedSpeed,

@@ -6,7 +6,7 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "app/MainFrame.h"
+#include "app/MainWindow.h"
 #include "app/RecentFileList.h"
 #include "app/SingleInstance.h"
 #include "browser/FolderListing.h"
@@ -15,7 +15,7 @@
 
 namespace ankora {
 
-CAnkoraApp::CAnkoraApp(Prompter& prompter, const QString& settingsFile, const QString& lockFolder)
+AnkoraApp::AnkoraApp(Prompter& prompter, const QString& settingsFile, const QString& lockFolder)
     : prompter_(prompter), lockFolder_(lockFolder) {
     settings_ = settingsFile.isEmpty()
                     ? std::make_unique<QSettings>(QStringLiteral("应用程序向导生成的本地应用程序"),
@@ -23,9 +23,9 @@ CAnkoraApp::CAnkoraApp(Prompter& prompter, const QString& settingsFile, const QS
                     : std::make_unique<QSettings>(settingsFile, QSettings::IniFormat);
 }
 
-CAnkoraApp::~CAnkoraApp() = default;
+AnkoraApp::~AnkoraApp() = default;
 
-QString CAnkoraApp::StartFile(const QStringList& arguments) {
+QString AnkoraApp::StartFile(const QStringList& arguments) {
     if (arguments.isEmpty()) return QString();
     const QFileInfo info(arguments.first());
     if (info.isDir()) {
@@ -36,7 +36,7 @@ QString CAnkoraApp::StartFile(const QStringList& arguments) {
     return QDir::fromNativeSeparators(info.absoluteFilePath());
 }
 
-bool CAnkoraApp::InitInstance(const QStringList& arguments, bool show) {
+bool AnkoraApp::InitInstance(const QStringList& arguments, bool show) {
     instance_ = std::make_unique<SingleInstance>(lockFolder_);
     if (instance_->Acquire() == SingleInstance::Result::HeldByOther) {
         prompter_.Message(nullptr, QStringLiteral("软件正在运行中"), QStringLiteral("错误"),
@@ -47,7 +47,7 @@ bool CAnkoraApp::InitInstance(const QStringList& arguments, bool show) {
         prompter_.Message(nullptr, GbkMissingMessage(), MessageCaption(), Prompter::Icon::Warning);
     }
     recent_ = std::make_unique<RecentFileList>(settings_.get(), 5);
-    frame_ = std::make_unique<CMainFrame>(prompter_, settings_.get(), *recent_);
+    frame_ = std::make_unique<MainWindow>(prompter_, settings_.get(), *recent_);
     if (show) {
         // Without a window manager a maximise request does nothing: size it first.
         if (const QScreen* screen = QGuiApplication::primaryScreen())

@@ -6,24 +6,24 @@
 
 namespace ankora {
 
-class CMainFrame;
+class MainWindow;
 class Prompter;
 class RecentFileList;
 class SingleInstance;
 
 // Start-up: one running copy, the per-user settings, the main frame shown
 // maximised, and the file named on the command line.
-class CAnkoraApp {
+class AnkoraApp {
 public:
     // settingsFile empty: the per-user settings store; lockFolder empty: the user's runtime folder.
-    CAnkoraApp(Prompter& prompter, const QString& settingsFile = QString(),
-               const QString& lockFolder = QString());
-    ~CAnkoraApp();
+    AnkoraApp(Prompter& prompter, const QString& settingsFile = QString(),
+              const QString& lockFolder = QString());
+    ~AnkoraApp();
 
     // False when another copy runs (after telling the user) and the program must end.
     bool InitInstance(const QStringList& arguments, bool show = true);
 
-    CMainFrame* Frame() const { return frame_.get(); }
+    MainWindow* Frame() const { return frame_.get(); }
     RecentFileList& Recent() { return *recent_; }
     QSettings& Settings() { return *settings_; }
 
@@ -36,7 +36,7 @@ private:
     std::unique_ptr<QSettings> settings_;
     std::unique_ptr<SingleInstance> instance_;
     std::unique_ptr<RecentFileList> recent_;
-    std::unique_ptr<CMainFrame> frame_;
+    std::unique_ptr<MainWindow> frame_;
 };
 
 }  // namespace ankora

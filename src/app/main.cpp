@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(ankora::AppIcon());
 
     ankora::QtPrompter prompter;
-    ankora::CAnkoraApp ankoraApp(prompter);
+    ankora::AnkoraApp ankoraApp(prompter);
     QStringList args = QApplication::arguments();
     args.removeFirst();
     if (!ankoraApp.InitInstance(args)) return 1;

@@ -43,7 +43,7 @@ std::unique_ptr<TestFile> Load(const QString& path, Output& io, bool condition) 
         ErrorLine(io, path, r.message);
         return nullptr;
     }
-    CFileData& d = file->data;
+    TestRecord& d = file->data;
     for (int ch = 0; condition && ch < kChannels; ++ch) {
         ConditionSamples(d.rawSamples[ch].data(), d.filteredSamples[ch].data(),
                          d.Channel(ch).filterHz, d.sampleCount, d.sampleIntervalUs);

@@ -38,7 +38,7 @@ QByteArray SampleJson(const std::array<SampleArray, kChannels>& channels) {
 }
 
 QByteArray InfoLine(const TestFile& file, const QString& path, bool withSamples) {
-    const CFileData& d = file.data;
+    const TestRecord& d = file.data;
     JsonObject o;
     o.Int("highPassHz", d.highPassHz)
         .Int("lowPassHz", d.lowPassHz)
@@ -148,7 +148,7 @@ int ForEachChannelFile(const QStringList& args, Output& io, Body body) {
 
 int RunSpectrum(const QStringList& args, Output& io) {
     return ForEachChannelFile(args, io, [&](const QString& path, TestFile& file, int channel) {
-        const CFileData& d = file.data;
+        const TestRecord& d = file.data;
         std::vector<int16_t> buffer(kMaxSamples, 0);
         std::copy_n(d.filteredSamples[channel].begin(), kMaxSamples, buffer.begin());
         std::vector<int32_t> phase(kMaxSamples, 0);
@@ -176,7 +176,7 @@ int RunEvaluate(const QStringList& args, Output& io) {
     auto state = std::make_unique<ChannelState>();
     auto work = std::make_unique<ChannelState>();
     return ForEachChannelFile(args, io, [&](const QString& path, TestFile& file, int channel) {
-        CFileData& d = file.data;
+        TestRecord& d = file.data;
         state->channel = channel;
         int32_t starts = 0, ends = 0;
         LoadChannel(*state, d, channel, AnchorRule::TotalMinusExposed, starts, ends, false);

@@ -72,7 +72,7 @@ int RunSummary(const QStringList& given, Output& io) {
             code = kUnreadable;
             continue;
         }
-        const CFileData& d = file.data;
+        const TestRecord& d = file.data;
         const int c = ReportChannel(file);
         const ChannelAnalysis& a = d.Channel(c);
         const bool analysed = d.analysisSaved == 1;

@@ -10,7 +10,7 @@
 
 namespace ankora {
 
-void WriteAnalysis(QByteArray& image, const CFileData& a) {
+void WriteAnalysis(QByteArray& image, const TestRecord& a) {
     for (int ch = 0; ch < kChannels; ++ch) {
         for (const mg::ChannelField& f : mg::kChannelFields) {
             int32_t bits = 0;
@@ -38,7 +38,8 @@ bool HoldsSamples(const QByteArray& image, const std::array<SampleArray, kChanne
     return true;
 }
 
-SaveStatus SaveAnalysisCopy(const QString& source, const QString& target, const CFileData& analysis,
+SaveStatus SaveAnalysisCopy(const QString& source, const QString& target,
+                            const TestRecord& analysis,
                             const std::array<SampleArray, kChannels>& onScreen) {
     QByteArray image;
     if (!ReadWritableFile(source, image)) return SaveStatus::CannotRead;

@@ -4,7 +4,7 @@
 #include <QString>
 #include <array>
 
-#include "record/FileData.h"
+#include "record/TestRecord.h"
 
 namespace ankora {
 
@@ -13,7 +13,7 @@ namespace ankora {
 // each channel's analysis, the current channel, the wave speeds, 1 for "saved",
 // and the instrument's system speed where the instrument keeps a spare field.
 // Everything else stays as it was.
-void WriteAnalysis(QByteArray& image, const CFileData& analysis);
+void WriteAnalysis(QByteArray& image, const TestRecord& analysis);
 
 enum class SaveStatus { Ok, CannotRead, CannotCreate, ChangedOnDisk };
 
@@ -25,7 +25,8 @@ QString ChangedOnDiskMessage();
 // replaced only once the new contents are complete. onScreen are the samples
 // the analysis was made on: when the source no longer holds them (replaced by
 // another test, cut short) nothing is written.
-SaveStatus SaveAnalysisCopy(const QString& source, const QString& target, const CFileData& analysis,
+SaveStatus SaveAnalysisCopy(const QString& source, const QString& target,
+                            const TestRecord& analysis,
                             const std::array<SampleArray, kChannels>& onScreen);
 
 // True when the samples of a file image (read as the reader does: missing

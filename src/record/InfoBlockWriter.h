@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "record/FileData.h"
+#include "record/TestRecord.h"
 
 namespace ankora {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "record/ChannelAnalysis.h"
-#include "record/FileData.h"
+#include "record/TestRecord.h"
 
 // Byte layout of a .mg test file (little-endian), and the table of the fields
 // that both the reader and the analysis writer go through.
@@ -97,29 +97,29 @@ inline constexpr ChannelField kChannelFields[] = {
 // instrument's part, which only the reader takes.
 struct RecordI32 {
     int offset;
-    int32_t CFileData::*member;
+    int32_t TestRecord::*member;
 };
 inline constexpr RecordI32 kAnalysisRecordFields[] = {
-    {kCurrentChannel, &CFileData::currentChannel},
-    {kAnalysisSaved, &CFileData::analysisSaved},
-    {kBodySpeed, &CFileData::bodySpeed},
-    {kSystemSpeed, &CFileData::systemSpeed},
+    {kCurrentChannel, &TestRecord::currentChannel},
+    {kAnalysisSaved, &TestRecord::analysisSaved},
+    {kBodySpeed, &TestRecord::bodySpeed},
+    {kSystemSpeed, &TestRecord::systemSpeed},
 };
 inline constexpr RecordI32 kInstrumentI32Fields[] = {
-    {kInstrBodySpeed, &CFileData::instrBodySpeed},
-    {kHighPassHz, &CFileData::highPassHz},
-    {kLowPassHz, &CFileData::lowPassHz},
-    {kSampleIntervalUs, &CFileData::sampleIntervalUs},
-    {kSampleCount, &CFileData::sampleCount},
-    {kInstrSystemSpeed, &CFileData::instrSystemSpeed},
+    {kInstrBodySpeed, &TestRecord::instrBodySpeed},
+    {kHighPassHz, &TestRecord::highPassHz},
+    {kLowPassHz, &TestRecord::lowPassHz},
+    {kSampleIntervalUs, &TestRecord::sampleIntervalUs},
+    {kSampleCount, &TestRecord::sampleCount},
+    {kInstrSystemSpeed, &TestRecord::instrSystemSpeed},
 };
 struct RecordF32 {
     int offset;
-    float CFileData::*member;
+    float TestRecord::*member;
 };
 inline constexpr RecordF32 kInstrumentF32Fields[] = {
-    {kInstrBoltLength, &CFileData::instrBoltLength},
-    {kInstrExposedLength, &CFileData::instrExposedLength},
+    {kInstrBoltLength, &TestRecord::instrBoltLength},
+    {kInstrExposedLength, &TestRecord::instrExposedLength},
 };
 
 // The four bytes of a channel field inside a ChannelAnalysis.

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "record/FileData.h"
+#include "record/TestRecord.h"
 
 class QIODevice;
 
@@ -21,7 +21,7 @@ public:
         explicit operator bool() const { return status == ReadStatus::Ok; }
     };
 
-    CFileData data;
+    TestRecord data;
     std::array<QString, kInfoTexts> info{};
     float designLength = 0.0f;
 

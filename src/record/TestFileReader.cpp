@@ -50,7 +50,7 @@ QString BlockText(const QByteArray& raw) {
 }
 
 void ReadInfoBlock(QIODevice& device, int64_t size, TestFile& file) {
-    CFileData& d = file.data;
+    TestRecord& d = file.data;
     const int64_t p = static_cast<int64_t>(d.infoBlockPos) + mg::kBlockGap;
     if (p >= size) return;
     // What the block does not hold reads as empty, never as the previous file's.
@@ -86,7 +86,7 @@ TestFile::ReadResult TestFile::Read(const QString& path) {
 }
 
 TestFile::ReadResult TestFile::ReadDevice(QIODevice& device, int64_t size) {
-    CFileData& d = data;
+    TestRecord& d = data;
     const Head head(device, size);
 
     d.infoValid = 0;

@@ -23,7 +23,7 @@ QString DefaultReportTitle() { return QStringLiteral("单根锚杆检测结果�
 
 ProjectFields FillProjectFields(const TestFile& file, const ReportSettings& settings,
                                 bool withRemembered) {
-    const CFileData& d = file.data;
+    const TestRecord& d = file.data;
     ProjectFields f;
     if (d.infoValid == 1) {
         f.texts = file.info;
@@ -82,7 +82,7 @@ InfoBlock SingleSaveBlock(const ProjectFields& f) {
 
 InfoBlock BatchSaveBlock(const ProjectFields& f, const TestFile& file) {
     InfoBlock b = SingleSaveBlock(f);
-    const CFileData& d = file.data;
+    const TestRecord& d = file.data;
     if (d.instrBoltLength != 0.0f) b.designLength = d.instrBoltLength;
     if (!d.fileNumber.isEmpty()) b.info[3] = d.infoValid == 1 ? file.info[3] : d.fileNumber;
     return b;

@@ -63,7 +63,7 @@ QImage BlankPicture(QSize size, int dpi) {
 std::unique_ptr<TestFile> LoadReportFile(const QString& path) {
     auto file = std::make_unique<TestFile>();
     if (!file->Read(path)) return nullptr;
-    CFileData& d = file->data;
+    TestRecord& d = file->data;
     const int c = ReportChannel(*file);
     ConditionSamples(d.rawSamples[static_cast<size_t>(c)].data(),
                      d.filteredSamples[static_cast<size_t>(c)].data(), d.Channel(c).filterHz,

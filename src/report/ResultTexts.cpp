@@ -27,7 +27,7 @@ QString Verdict(const TestFile& file, const ChannelAnalysis& a) {
 }
 
 QString DefectTexts(const TestFile& file, int c, bool cm) {
-    const CFileData& d = file.data;
+    const TestRecord& d = file.data;
     const ChannelAnalysis& a = d.Channel(c);
     QString out;
     for (int j = 0; j < kDefectSlots; ++j) {
@@ -86,7 +86,7 @@ QString CompactnessSentence(const TestFile& file, int c) {
            Verdict(file, a) + QLatin1Char(';');
 }
 
-float DefectDistanceCm(const CFileData& d, int c, int32_t p) {
+float DefectDistanceCm(const TestRecord& d, int c, int32_t p) {
     const ChannelAnalysis& a = d.Channel(c);
     // Integer halves, then single precision in the order the instrument computes.
     const auto half = [](int64_t v) { return static_cast<float>(v / 2); };
@@ -99,7 +99,7 @@ float DefectDistanceCm(const CFileData& d, int c, int32_t p) {
     return static_cast<float>(static_cast<double>(cm) / 100.0 + 0.001);
 }
 
-float DefectDistanceMm(const CFileData& d, int c, int32_t p) {
+float DefectDistanceMm(const TestRecord& d, int c, int32_t p) {
     const ChannelAnalysis& a = d.Channel(c);
     // 32 bits overflow at 2048 samples x 6000 m/s x 175 us. The products are
     // formed in double: exact up to 2^53 (any real test), and no overflow for
@@ -163,21 +163,21 @@ QRect SingleTestBodyRect(const PageFrame& f) {
 }
 
 std::array<QString, 5> DesignValues(const TestFile& file, int32_t designCompactness) {
-    const CFileData& d = file.data;
+    const TestRecord& d = file.data;
     const float dl = HasBlock(file) ? file.designLength : d.instrBoltLength;
     return {HasBlock(file) ? F0(d.designDiameterMm) : QString(), F3(dl), F3(d.instrExposedLength),
             F3(dl - d.instrExposedLength), CompactnessGradeName(designCompactness)};
 }
 
 std::array<QString, 5> TestValues(const TestFile& file) {
-    const CFileData& d = file.data;
+    const TestRecord& d = file.data;
     const ChannelAnalysis& a = d.Channel(ReportChannel(file));
     return {HasBlock(file) ? F0(d.testDiameterMm) : QString(), F3(a.totalLength),
             F3(a.exposedLength), F3(a.panelAnchorLength), QString::number(a.compactnessPct)};
 }
 
 std::array<InfoRow, 5> BasicInfoRows(const TestFile& file) {
-    const CFileData& d = file.data;
+    const TestRecord& d = file.data;
     const bool block = HasBlock(file);
     const auto info = [&](int i) { return block ? file.info[static_cast<size_t>(i)] : QString(); };
     return {{
@@ -191,7 +191,7 @@ std::array<InfoRow, 5> BasicInfoRows(const TestFile& file) {
 }
 
 std::vector<InfoItem> BuildInfoItems(const TestFile& file, const ReportSettings& s) {
-    const CFileData& d = file.data;
+    const TestRecord& d = file.data;
     const bool block = d.infoValid == 1;
     const auto info = [&](int i) { return block ? file.info[static_cast<size_t>(i)] : QString(); };
     std::vector<InfoItem> items;

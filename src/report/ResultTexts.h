@@ -35,8 +35,8 @@ QString LengthSentence(const TestFile& file, int c);       // compact cells
 QString CompactnessSentence(const TestFile& file, int c);  // compact cells
 
 // The distance of sample position p from the bolt head, in the two forms.
-float DefectDistanceCm(const CFileData& d, int c, int32_t p);  // whole cm / 100 + 0.001
-float DefectDistanceMm(const CFileData& d, int c, int32_t p);  // whole mm / 1000
+float DefectDistanceCm(const TestRecord& d, int c, int32_t p);  // whole cm / 100 + 0.001
+float DefectDistanceMm(const TestRecord& d, int c, int32_t p);  // whole mm / 1000
 // "缺陷(%d)范围: %0.3fm - %0.3fm;" of each defect with both ends above 0, joined.
 QString DefectTextsCm(const TestFile& file, int c);
 QString DefectTextsMm(const TestFile& file, int c);

@@ -26,7 +26,7 @@ QPen Dotted(const QColor& c) { return QPen(c, 1, Qt::DotLine); }
 // The wave and its fill, from (a, mid); kx and ky as the figure computed them.
 void DrawWave(QPainter& p, int a, int mid, float kx, float ky, const TestFile& file, int c,
               Fills fills) {
-    const CFileData& d = file.data;
+    const TestRecord& d = file.data;
     const int n = BoundedCount(d.sampleCount);
     const auto& s = d.filteredSamples[static_cast<size_t>(c)];
     std::vector<QPoint> line, fill;
@@ -95,7 +95,7 @@ void DrawTimeAxis(QPainter& p, int a, int b, int r, int d, float kx, int32_t hea
 
 void Schematic(QPainter& p, int a, int b, int r, int d, const TestFile& file, bool grout,
                bool rod) {
-    const CFileData& rec = file.data;
+    const TestRecord& rec = file.data;
     const int n = BoundedCount(rec.sampleCount);
     if (n <= 0) return;
     const ChannelAnalysis& m = rec.Channel(ReportChannel(file));
@@ -137,7 +137,7 @@ void Schematic(QPainter& p, int a, int b, int r, int d, const TestFile& file, bo
 
 DrawnMarkers DrawWaveFigure(QPainter& p, int a, int b, int r, int d, const TestFile& file,
                             Fills fills) {
-    const CFileData& rec = file.data;
+    const TestRecord& rec = file.data;
     const int c = ReportChannel(file);
     const ChannelAnalysis& m = rec.Channel(c);
     const int mid = b + (d - b) / 2;
@@ -166,7 +166,7 @@ void DrawBoltSchematic(QPainter& p, int a, int b, int r, int d, const TestFile& 
 
 void DrawCompactWaveFigure(QPainter& p, int a, int t, int r, int b, const TestFile& file,
                            Fills fills) {
-    const CFileData& rec = file.data;
+    const TestRecord& rec = file.data;
     const int c = ReportChannel(file);
     const ChannelAnalysis& m = rec.Channel(c);
     const int y5 = t + 5 * (b - t) / 6;

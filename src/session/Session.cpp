@@ -47,7 +47,7 @@ Session::OpenResult Session::Loaded(const TestFile::ReadResult& r, const QString
         return result;
     }
     frame_.fileLoaded = 1;
-    CFileData& rec = current_->data;
+    TestRecord& rec = current_->data;
     for (int i = 0; i < 3; ++i) {
         ChannelState& c = Channel(i);
         LoadChannel(c, rec, i, rule, DefectStartCount(i), DefectEndCount(i), PhaseShown());
@@ -350,7 +350,7 @@ void Session::QualityPicked(int32_t index) {
 
 // ----- saving
 
-CFileData Session::CollectRecord() const {
+TestRecord Session::CollectRecord() const {
     return ankora::CollectRecord(current_->data, channels_, selectedChannel_);
 }
 

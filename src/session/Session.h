@@ -106,7 +106,7 @@ public:
     void QualityPicked(int32_t index);
 
     // --- saving
-    CFileData CollectRecord() const;
+    TestRecord CollectRecord() const;
     SaveStatus SaveAs(const QString& target) const;
 
 private:

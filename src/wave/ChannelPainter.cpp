@@ -40,7 +40,7 @@ void PaintTrace(QPainter& p, const Session& s, int ch, QSize sz, const QFont& fo
 void PaintBase(QPainter& p, const Session& s, int ch, QSize sz, const QFont& font,
                TraceBuffers& buffers, TraceLayer* layer) {
     const ChannelState& c = s.Channel(ch);
-    const CFileData& rec = s.Current().data;
+    const TestRecord& rec = s.Current().data;
     const FrameState& frame = s.Frame();
     const bool timeDomain = !s.SpectralMode();
     const int n = std::clamp(rec.sampleCount, 0, 2048);

@@ -71,7 +71,7 @@ QImage MakePagePicture(const ReportJob& job, const QStringList& paths) {
 
 void DrawSpectrumFigure(QPainter& p, int L, int T, int R, int B, const TestFile& file, int c,
                         Fills fills) {
-    const CFileData& d = file.data;
+    const TestRecord& d = file.data;
     const int count = BoundedCount(d.sampleCount);
     const int yb = T + (B - T) * 5 / 6;
     p.setPen(QPen(Qt::black, 1));

@@ -30,7 +30,7 @@ QByteArray Num(float v) { return QByteArray::number(static_cast<double>(v), 'g',
 }  // namespace
 
 MultiRecord BuildMultiRecord(const TestFile& file) {
-    const CFileData& d = file.data;
+    const TestRecord& d = file.data;
     const bool block = d.infoValid == 1;
     const int c = ReportChannel(file);
     const ChannelAnalysis& a = d.Channel(c);
@@ -94,7 +94,7 @@ QByteArray MultiRecord::Json() const {
 }
 
 TemplateTwoRecord BuildTemplateTwoRecord(const TestFile& file) {
-    const CFileData& d = file.data;
+    const TestRecord& d = file.data;
     const bool block = d.infoValid == 1;
     const int c = ReportChannel(file);
     const ChannelAnalysis& a = d.Channel(c);

@@ -15,8 +15,8 @@ namespace {
 
 // Every saved field of every channel gets its own value, so that a field that
 // lands in the wrong place or channel shows.
-CFileData DistinctAnalysis() {
-    CFileData rec;
+TestRecord DistinctAnalysis() {
+    TestRecord rec;
     int next = 1;
     for (int ch = 0; ch < kChannels; ++ch) {
         for (const mg::ChannelField& f : mg::kChannelFields) {
@@ -45,7 +45,7 @@ TEST(LayoutTable, FieldsAreDistinctAndInsideTheHeader) {
 }
 
 TEST(LayoutTable, WhatTheWriterStoresTheReaderGivesBack) {
-    const CFileData saved = DistinctAnalysis();
+    const TestRecord saved = DistinctAnalysis();
     QByteArray image = synth::MgBuilder().Bytes();
     WriteAnalysis(image, saved);
     QBuffer buffer(&image);
@@ -63,7 +63,7 @@ TEST(LayoutTable, WhatTheWriterStoresTheReaderGivesBack) {
 }
 
 TEST(CollectRecord, KeepsOnlyPlacedMarkersAndTheSelectedChannelsSpeeds) {
-    CFileData current;
+    TestRecord current;
     current.instrSystemSpeed = 4100;
     std::array<ChannelState, 3> states{};
     for (int ch = 0; ch < 3; ++ch) {
@@ -82,7 +82,7 @@ TEST(CollectRecord, KeepsOnlyPlacedMarkersAndTheSelectedChannelsSpeeds) {
         c.systemSpeed = 4000 + ch;
     }
     states[1].headSet = states[1].bottomSet = 1;  // the free end is not placed
-    const CFileData rec = CollectRecord(current, states, 1);
+    const TestRecord rec = CollectRecord(current, states, 1);
     EXPECT_EQ(Each(rec, &ChannelAnalysis::headPos), (PerChannel<int32_t>{0, 40, 0}));
     EXPECT_EQ(rec.Channel(1).freeEndPos, 0);
     EXPECT_EQ(rec.Channel(1).bottomPos, 200);

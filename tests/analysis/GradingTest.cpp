@@ -3,7 +3,7 @@
 #include "analysis/Evaluation.h"
 #include "analysis/EvaluationModel.h"
 #include "analysis/Grading.h"
-#include "record/FileData.h"
+#include "record/TestRecord.h"
 #include "text/NumberText.h"
 
 namespace ankora {
@@ -76,7 +76,7 @@ protected:
         c.anchorLength = 3.5f;
         c.systemSpeed = 3500;
     }
-    CFileData rec;
+    TestRecord rec;
     ChannelState c;
 };
 

@@ -29,7 +29,7 @@ protected:
         c.headPos = 100, c.freeEndPos = 120, c.bottomPos = 245;
         c.headSet = c.freeEndSet = c.bottomSet = 1;
     }
-    CFileData rec;
+    TestRecord rec;
     ChannelState c;
     MarkerEnv env;
     int32_t starts = 0, ends = 0;
@@ -212,7 +212,7 @@ TEST(ApplyRibbonValues, FixedSpeedsAndFixedLengths) {
 }
 
 TEST(LoadChannel, CopiesTheSavedAnalysisAndConditionsTheSamples) {
-    CFileData rec;
+    TestRecord rec;
     rec.sampleCount = 1024;
     rec.sampleIntervalUs = 10;
     rec.analysisSaved = 1;

@@ -10,19 +10,19 @@
 #include "app/RecentFileList.h"
 #include "app/RibbonBar.h"
 #include "app/SingleInstance.h"
-#include "browser/MyLeftTreeView.h"
+#include "browser/FileTree.h"
 #include "common/AppFixture.h"
 #include "dsp/Filter.h"
-#include "eval/InfoView.h"
+#include "eval/EvaluationPanel.h"
 #include "mgsynth/MgBuilder.h"
 #include "record/MgLayout.h"
 
 namespace ankora::test {
 namespace {
 
-using MainWindow = AppFixture;
+using MainWindowTest = AppFixture;
 
-TEST_F(MainWindow, StartsWithTheRibbonDocksAndCommandStates) {
+TEST_F(MainWindowTest, StartsWithTheRibbonDocksAndCommandStates) {
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("KX-7DB"));
     RibbonBar* r = frame->Ribbon();
     EXPECT_EQ(r->CategoryNames(), (QStringList{"主页", "帮助"}));
@@ -82,7 +82,7 @@ TEST_F(MainWindow, StartsWithTheRibbonDocksAndCommandStates) {
     EXPECT_EQ(img.pixelColor(x0 + 5, 30), QColor(0, 0, 255));  // the head's legend line
 }
 
-TEST_F(MainWindow, ZoomFillAndModeCommands) {
+TEST_F(MainWindowTest, ZoomFillAndModeCommands) {
     RibbonBar* r = frame->Ribbon();
     frame->OnCommand(ID_MENU_COMPRESS);
     EXPECT_FALSE(r->Action(ID_MENU_COMPRESS)->isEnabled());
@@ -121,7 +121,7 @@ TEST_F(MainWindow, ZoomFillAndModeCommands) {
     EXPECT_EQ(frame->Frame().zoomIndex, 3);
 }
 
-TEST_F(MainWindow, OpeningAFileFillsTheViewsRibbonAndPanel) {
+TEST_F(MainWindowTest, OpeningAFileFillsTheViewsRibbonAndPanel) {
     synth::SynthOptions o;
     o.sampleCount = 1024;
     o.withAnalysis = true;
@@ -132,7 +132,7 @@ TEST_F(MainWindow, OpeningAFileFillsTheViewsRibbonAndPanel) {
 
     TestFile reference;
     ASSERT_TRUE(reference.Read(path));
-    const CFileData& rec = reference.data;
+    const TestRecord& rec = reference.data;
     EXPECT_EQ(frame->Frame().fileLoaded, 1);
     EXPECT_TRUE(frame->Ribbon()->Action(ID_FILE_SAVE)->isEnabled());
     for (int ch = 0; ch < 3; ++ch) {
@@ -153,7 +153,7 @@ TEST_F(MainWindow, OpeningAFileFillsTheViewsRibbonAndPanel) {
     EXPECT_EQ(r->Edit(ID_EDIT_INLEN)->text(), QStringLiteral("2.800"));
     for (int ch = 0; ch < 3; ++ch)
         EXPECT_EQ(S().Channel(ch).compactnessPct, rec.Channel(ch).compactnessPct);
-    EXPECT_TRUE(frame->InfoView()->PercentEdit()->text().isEmpty());  // controls wait for a click
+    EXPECT_TRUE(frame->EvalPanel()->PercentEdit()->text().isEmpty());  // controls wait for a click
 
     // The spectrum result kept is channel 3's.
     std::array<int16_t, 2048> buffer{};
@@ -167,7 +167,7 @@ TEST_F(MainWindow, OpeningAFileFillsTheViewsRibbonAndPanel) {
     EXPECT_EQ(frame->StatusElement(1)->text(), QStringLiteral("采样点数;1024"));
     EXPECT_EQ(frame->StatusElement(2)->text(), QStringLiteral("采样间隔;10 us"));
     EXPECT_EQ(app->Recent().Paths().first(), path);
-    EXPECT_EQ(frame->TreeView()->SelectedPath(), path);
+    EXPECT_EQ(frame->Tree()->SelectedPath(), path);
 
     // Pixels: the selected background, the trace crossing the centre line, and
     // the head marker drawn not-XOR over white in its own colour.
@@ -187,7 +187,7 @@ TEST_F(MainWindow, OpeningAFileFillsTheViewsRibbonAndPanel) {
     EXPECT_TRUE(below);
 }
 
-TEST_F(MainWindow, OpenRefusalsKeepThePreviousFile) {
+TEST_F(MainWindowTest, OpenRefusalsKeepThePreviousFile) {
     synth::SynthOptions o;
     const QString good = Synth(QStringLiteral("good.mg"), o);
     ASSERT_TRUE(frame->OpenDocument(good));
@@ -210,7 +210,7 @@ TEST_F(MainWindow, OpenRefusalsKeepThePreviousFile) {
     EXPECT_EQ(S().CurrentPath(), good);
 }
 
-TEST_F(MainWindow, UnscalableRecordsDrawWithoutATrace) {
+TEST_F(MainWindowTest, UnscalableRecordsDrawWithoutATrace) {
     synth::MgBuilder b;
     for (int ch = 0; ch < 3; ++ch) b.I32(mg::MaxAmplitude(ch), ch == 0 ? 0 : -5);
     b.I32(mg::kAnalysisSaved, 1);
@@ -243,7 +243,7 @@ TEST(SingleInstance, SecondCopyIsRefusedAndAStaleLockIsTakenOver) {
     EXPECT_EQ(second.Acquire(), Result::HeldByOther);
 
     FakePrompter prompter;
-    CAnkoraApp app(prompter, dir.filePath(QStringLiteral("s.ini")), dir.path());
+    AnkoraApp app(prompter, dir.filePath(QStringLiteral("s.ini")), dir.path());
     EXPECT_FALSE(app.InitInstance({}, false));
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].text, QStringLiteral("软件正在运行中"));
@@ -269,7 +269,7 @@ TEST(SingleInstance, ALockThatCannotBeCreatedDoesNotPassForARunningCopy) {
     EXPECT_EQ(SingleInstance(nowhere).Acquire(), SingleInstance::Result::Unavailable);
 
     FakePrompter prompter;
-    CAnkoraApp app(prompter, dir.filePath(QStringLiteral("s.ini")), nowhere);
+    AnkoraApp app(prompter, dir.filePath(QStringLiteral("s.ini")), nowhere);
     EXPECT_TRUE(app.InitInstance({}, false));
     EXPECT_TRUE(prompter.messages.empty());
 }
@@ -291,7 +291,7 @@ TEST(RecentFileList, KeepsFiveNewestFirst) {
     EXPECT_EQ(again.Paths(), list.Paths());
 }
 
-TEST_F(MainWindow, AboutAndContact) {
+TEST_F(MainWindowTest, AboutAndContact) {
     frame->OnCommand(ID_APP_ABOUT);
     ASSERT_EQ(prompter.dialogTitles.size(), 1u);
     EXPECT_EQ(prompter.dialogTitles[0], QStringLiteral("关于 KX-7DB"));

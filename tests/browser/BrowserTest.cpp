@@ -3,11 +3,11 @@
 #include <QTreeWidget>
 
 #include "app/RecentFileList.h"
+#include "browser/FileTree.h"
 #include "browser/FolderListing.h"
-#include "browser/MyLeftTreeView.h"
-#include "browser/ReNameFile.h"
+#include "browser/RenameDialog.h"
 #include "common/AppFixture.h"
-#include "eval/InfoView.h"
+#include "eval/EvaluationPanel.h"
 #include "record/AnalysisWriter.h"
 #include "record/ByteBuffer.h"
 #include "record/MgLayout.h"
@@ -40,7 +40,7 @@ protected:
         return path;
     }
     QTreeWidgetItem* Root() const { return Tree()->topLevelItem(0); }
-    QTreeWidget* Tree() const { return frame->TreeView()->Tree(); }
+    QTreeWidget* Tree() const { return frame->Tree()->Tree(); }
     QStringList Children() const {
         QStringList names;
         for (int i = 0; i < Root()->childCount(); ++i) names << Root()->child(i)->text(0);
@@ -53,11 +53,11 @@ protected:
         return nullptr;
     }
     bool Marked(const QString& name) const {
-        return Child(name)->data(0, CMyLeftTreeView::kAnalysedRole).toBool();
+        return Child(name)->data(0, FileTree::kAnalysedRole).toBool();
     }
     void ClickLabel(QTreeWidgetItem* item, Qt::MouseButton button = Qt::LeftButton) {
         QTest::mouseClick(Tree()->viewport(), button, {},
-                          frame->TreeView()->Tree()->LabelRect(item).center());
+                          frame->Tree()->Tree()->LabelRect(item).center());
         Settle();
     }
     QString folder;
@@ -77,7 +77,7 @@ TEST_F(Browser, OpenFillsTheTreeWithMarksAndSelection) {
     EXPECT_TRUE(Root()->isExpanded());
 
     // A path that differs only in case selects nothing.
-    frame->TreeView()->SetFolderAndPath(folder, JoinPath(folder, QStringLiteral("A03.mg")));
+    frame->Tree()->SetFolderAndPath(folder, JoinPath(folder, QStringLiteral("A03.mg")));
     EXPECT_EQ(Tree()->currentItem(), nullptr);
 }
 
@@ -101,7 +101,7 @@ TEST_F(Browser, OpeningSavingAndCopyingTouchOnlyTheirItems) {
     QFile::copy(JoinPath(folder, QStringLiteral("A01.mg")),
                 JoinPath(folder, QStringLiteral("Z9.mg")));
     QFile::remove(JoinPath(folder, QStringLiteral("a03.mg")));
-    frame->TreeView()->Refresh();
+    frame->Tree()->Refresh();
     EXPECT_EQ(Children(),
               (QStringList{"A01.mg", "b02.mg", "B03.mg", "broken.mg", "C04.mg", "Z9.mg"}));
     EXPECT_TRUE(Marked(QStringLiteral("Z9.mg")));
@@ -114,12 +114,12 @@ TEST_F(Browser, ClickingALabelOpensOnlyFiles) {
     const QString c04 = JoinPath(folder, QStringLiteral("C04.mg"));
     EXPECT_EQ(S().CurrentPath(), c04);
     EXPECT_EQ(app->Recent().Paths().first(), c04);
-    EXPECT_EQ(frame->TreeView()->SelectedPath(), c04);
+    EXPECT_EQ(frame->Tree()->SelectedPath(), c04);
     EXPECT_EQ(State(0).headSet, 1);
 
     ClickLabel(Root());
     EXPECT_EQ(S().CurrentPath(), c04);
-    const QRect label = frame->TreeView()->Tree()->LabelRect(Child(QStringLiteral("A01.mg")));
+    const QRect label = frame->Tree()->Tree()->LabelRect(Child(QStringLiteral("A01.mg")));
     QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {},
                       QPoint(label.right() + 60, label.center().y()));
     EXPECT_EQ(S().CurrentPath(), c04);  // beside the label: nothing
@@ -168,7 +168,7 @@ TEST_F(Browser, SavedAnalysisComesBackWhenTheFileIsOpenedAgain) {
     EXPECT_EQ(GetI32(original, mg::kAnalysisSaved), 0);
 
     ASSERT_TRUE(frame->OpenDocument(target));
-    const CFileData& rec = S().Current().data;
+    const TestRecord& rec = S().Current().data;
     EXPECT_EQ(rec.analysisSaved, 1);
     EXPECT_EQ(rec.currentChannel, 1);
     EXPECT_EQ(Each(rec, &ChannelAnalysis::headPos), (PerChannel<int32_t>{0, 40, 0}));
@@ -232,7 +232,7 @@ TEST_F(Browser, RenameFromTheMenuRefusesBadNames) {
     OpenWithDialog(JoinPath(folder, QStringLiteral("A01.mg")));
     QStringList refusals;
     prompter.dialogAnswers.push_back([&](QDialog& d) {
-        auto& dialog = static_cast<CReNameFile&>(d);
+        auto& dialog = static_cast<RenameDialog&>(d);
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("重命名"));
         dialog.edit()->setText(QStringLiteral("ABCDEFGHIJK"));
         EXPECT_EQ(dialog.edit()->text(), QStringLiteral("ABCDEFGHIJ"));  // ten characters
@@ -267,7 +267,7 @@ TEST_F(Browser, RenameOntoADanglingLinkLeavesTheFileInItsFolder) {
     OpenWithDialog(JoinPath(folder, QStringLiteral("A01.mg")));
     const auto rename = [&](const QString& name) {
         prompter.dialogAnswers.push_back([name](QDialog& d) {
-            auto& dialog = static_cast<CReNameFile&>(d);
+            auto& dialog = static_cast<RenameDialog&>(d);
             dialog.edit()->setText(name);
             dialog.OnOK();
             return dialog.result();
@@ -314,7 +314,7 @@ TEST_F(Browser, RenamingTheCurrentFileKeepsSaveAndRecentInStep) {
     const QString a01 = JoinPath(folder, QStringLiteral("A01.mg"));
     OpenWithDialog(a01);
     prompter.dialogAnswers.push_back([](QDialog& d) {
-        auto& dialog = static_cast<CReNameFile&>(d);
+        auto& dialog = static_cast<RenameDialog&>(d);
         dialog.edit()->setText(QStringLiteral("Z01"));
         dialog.OnOK();
         return dialog.result();

@@ -9,12 +9,12 @@
 #include <memory>
 
 #include "app/AnkoraApp.h"
-#include "app/MainFrame.h"
+#include "app/MainWindow.h"
 #include "common/FakePrompter.h"
 #include "common/TempFiles.h"
 #include "mgsynth/SynthTest.h"
-#include "wave/DrawView.h"
-#include "wave/MyView.h"
+#include "wave/ChannelContainer.h"
+#include "wave/ChannelView.h"
 
 namespace ankora::test {
 
@@ -24,8 +24,8 @@ class AppFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        app = std::make_unique<CAnkoraApp>(prompter, dir.filePath(QStringLiteral("settings.ini")),
-                                           dir.path());
+        app = std::make_unique<AnkoraApp>(prompter, dir.filePath(QStringLiteral("settings.ini")),
+                                          dir.path());
         ASSERT_TRUE(app->InitInstance({}, false));
         frame = app->Frame();
         frame->resize(1400, 900);
@@ -50,9 +50,9 @@ protected:
         return path;
     }
 
-    CDrawView* Draw() const { return frame->DrawView(); }
+    ChannelContainer* Draw() const { return frame->Container(); }
     Session& S() const { return frame->GetSession(); }
-    CMyView* View(int ch) const { return frame->DrawView()->View(ch); }
+    ChannelView* View(int ch) const { return frame->Container()->View(ch); }
     ChannelState& State(int ch) const { return View(ch)->State(); }
     QImage Rendered(int ch) const {
         View(ch)->Render();
@@ -67,8 +67,8 @@ protected:
 
     QTemporaryDir dir;
     FakePrompter prompter;
-    std::unique_ptr<CAnkoraApp> app;
-    CMainFrame* frame = nullptr;
+    std::unique_ptr<AnkoraApp> app;
+    MainWindow* frame = nullptr;
 };
 
 }  // namespace ankora::test

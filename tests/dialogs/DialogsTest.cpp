@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "common/FakePrompter.h"
-#include "dialogs/SetLvBoDlg.h"
-#include "dialogs/SetMVDlg.h"
+#include "dialogs/AmplitudeDialog.h"
+#include "dialogs/FilterDialog.h"
 
 namespace ankora::test {
 namespace {
@@ -14,7 +14,7 @@ namespace {
 TEST(FilterDialog, ShowsTheViewsSettingAndStepsByFifty) {
     FakePrompter prompter;
     std::optional<int32_t> sent;
-    CSetLvBoDlg dialog(nullptr, 10000, prompter, [&](int32_t v) { sent = v; });
+    FilterDialog dialog(nullptr, 10000, prompter, [&](int32_t v) { sent = v; });
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("设置滤波"));
     EXPECT_EQ(dialog.edit()->text(), QStringLiteral("10000"));
     dialog.OnSpinDelta(-1);
@@ -36,7 +36,7 @@ TEST(FilterDialog, ShowsTheViewsSettingAndStepsByFifty) {
 TEST(FilterDialog, AnEmptyFieldIsReportedAndTheLastValueReadIsSent) {
     FakePrompter prompter;
     std::optional<int32_t> sent;
-    CSetLvBoDlg dialog(nullptr, 2500, prompter, [&](int32_t v) { sent = v; });
+    FilterDialog dialog(nullptr, 2500, prompter, [&](int32_t v) { sent = v; });
     dialog.OnSpinDelta(+1);  // reads 2500, shows 2550
     dialog.edit()->setText(QString());
     dialog.OnOK();
@@ -50,13 +50,13 @@ TEST(FilterDialog, AnEmptyFieldIsReportedAndTheLastValueReadIsSent) {
 
 TEST(AmplitudeDialog, SendsTheTypedValue) {
     std::optional<int32_t> sent;
-    CSetMVDlg dialog(nullptr, 1700, [&](int32_t v) { sent = v; });
+    AmplitudeDialog dialog(nullptr, 1700, [&](int32_t v) { sent = v; });
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("设置幅值"));
     EXPECT_EQ(dialog.edit()->text(), QStringLiteral("1700"));
     dialog.edit()->setText(QStringLiteral("800"));
     dialog.OnOK();
     EXPECT_EQ(sent, 800);
-    CSetMVDlg empty(nullptr, 1700, [&](int32_t v) { sent = v; });
+    AmplitudeDialog empty(nullptr, 1700, [&](int32_t v) { sent = v; });
     empty.edit()->clear();
     empty.OnOK();
     EXPECT_EQ(sent, 0);  // the view decides what 0 means

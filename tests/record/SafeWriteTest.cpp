@@ -8,11 +8,11 @@
 #include "common/TempFiles.h"
 #include "mgsynth/MgBuilder.h"
 #include "record/AnalysisWriter.h"
-#include "record/FileData.h"
 #include "record/InfoBlockWriter.h"
 #include "record/MgLayout.h"
 #include "record/PlatformFile.h"
 #include "record/SafeWrite.h"
+#include "record/TestRecord.h"
 
 #ifdef Q_OS_LINUX
 #include <sys/mount.h>
@@ -48,8 +48,8 @@ Fixture MakeTest(int seed) {
     return f;
 }
 
-CFileData SomeAnalysis() {
-    CFileData a;
+TestRecord SomeAnalysis() {
+    TestRecord a;
     a.Channel(0).headPos = 40;
     a.Channel(1).compactnessPct = 80;
     a.analysisSaved = 1;

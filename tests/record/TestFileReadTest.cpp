@@ -25,9 +25,9 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST(CFileData, FreshRecordHasInstrumentDefaults) {
+TEST(TestRecord, FreshRecordHasInstrumentDefaults) {
     TestFile f;
-    const CFileData& d = f.data;
+    const TestRecord& d = f.data;
     EXPECT_EQ(Each(d, &ChannelAnalysis::filterHz), (PerChannel<int32_t>{10000, 10000, 10000}));
     EXPECT_EQ(Each(d, &ChannelAnalysis::maxAmplitude), (PerChannel<int32_t>{1700, 1700, 1700}));
     EXPECT_EQ(d.projectName, QStringLiteral("Project"));
@@ -102,7 +102,7 @@ TEST_F(ReadTest, AnalysedFileReadsEveryHeaderField) {
 
     TestFile f;
     ASSERT_TRUE(f.Read(Write(b.Bytes())));
-    const CFileData& d = f.data;
+    const TestRecord& d = f.data;
     EXPECT_EQ(Each(d, &ChannelAnalysis::headPos), (PerChannel<int32_t>{100, 101, 102}));
     EXPECT_EQ(d.Channel(2).freeEndPos, 122);
     EXPECT_EQ(d.Channel(1).bottomPos, 246);

@@ -35,7 +35,7 @@ int Count(const QImage& img, QRect area, QColor colour) {
 // A test whose conditioned channel is a square wave of +-1000, full scale 1000.
 TestFile SquareTest(bool markers) {
     TestFile f;
-    CFileData& d = f.data;
+    TestRecord& d = f.data;
     d.sampleCount = 400;
     d.sampleIntervalUs = 10;
     d.Channel(0).maxAmplitude = 1000;

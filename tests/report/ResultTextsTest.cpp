@@ -10,7 +10,7 @@ namespace {
 // Head, free end and defect at 100, 300 and 500, 10 us, 5000 and 4000 m/s.
 TestFile DefectTest() {
     TestFile f;
-    CFileData& d = f.data;
+    TestRecord& d = f.data;
     d.sampleIntervalUs = 10;
     d.bodySpeed = 5000;
     d.systemSpeed = 4000;

@@ -46,7 +46,7 @@ TEST_F(SessionTest, ReleasingOffTheViewKeepsCursorAndMarkersInside) {
             EXPECT_GE(c.headPos, 1);
             EXPECT_LE(c.headPos, samples - 1);
             // Saved and read back, the head is still placed.
-            const CFileData rec = s.CollectRecord();
+            const TestRecord rec = s.CollectRecord();
             EXPECT_EQ(rec.Channel(0).headPos, c.headPos);
         }
     }

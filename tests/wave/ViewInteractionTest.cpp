@@ -5,11 +5,11 @@
 
 #include "app/RibbonBar.h"
 #include "common/AppFixture.h"
-#include "dialogs/SetLvBoDlg.h"
-#include "dialogs/SetMVDlg.h"
+#include "dialogs/AmplitudeDialog.h"
+#include "dialogs/FilterDialog.h"
 #include "dsp/Compactness.h"
 #include "dsp/Filter.h"
-#include "eval/InfoView.h"
+#include "eval/EvaluationPanel.h"
 
 namespace ankora::test {
 namespace {
@@ -87,7 +87,7 @@ TEST_F(Analysis, HeadFromTheMenuPlacesFreeEndAndBottom) {
     // The reflected-energy method graded the channel.
     const int p =
         CalcCompactnessByWindow(S().Current().data.rawSamples[0].data(), 2048, 10, 187, 48);
-    EXPECT_EQ(frame->InfoView()->PercentEdit()->text(), QString::number(p));
+    EXPECT_EQ(frame->EvalPanel()->PercentEdit()->text(), QString::number(p));
     EXPECT_EQ(S().Channel(0).compactnessPct, p);
 
     // Refusals come as warnings titled 错误 and move nothing.
@@ -128,10 +128,10 @@ TEST_F(Analysis, FixedLengthTypedValuesApplyAtTheFirstClickOutside) {
 }
 
 TEST_F(Analysis, CombinedMethodUsesTheSegmentEnds) {
-    QRadioButton* combined = frame->InfoView()->MethodButton(2);
+    QRadioButton* combined = frame->EvalPanel()->MethodButton(2);
     QTest::mouseClick(combined, Qt::LeftButton, {}, QPoint(6, combined->height() / 2));
-    EXPECT_EQ(frame->InfoView()->Method(), 2);
-    EXPECT_TRUE(frame->InfoView()->PercentEdit()->isEnabled());
+    EXPECT_EQ(frame->EvalPanel()->Method(), 2);
+    EXPECT_TRUE(frame->EvalPanel()->PercentEdit()->isEnabled());
     Click(1, 70);
     Menu(1, 70, ID_SEGMENT_INCIDENT);
     EXPECT_TRUE(prompter.menus.back().enabled[6]);
@@ -140,7 +140,7 @@ TEST_F(Analysis, CombinedMethodUsesTheSegmentEnds) {
     EXPECT_EQ(State(1).incidentEnd, 70);
     EXPECT_EQ(State(1).reflectedEnd, 300);
     const int p = CalcCompactnessBySegments(State(1).timeBuffer.data(), 2048, 10, 70, 300);
-    EXPECT_EQ(frame->InfoView()->PercentEdit()->text(), QString::number(p));
+    EXPECT_EQ(frame->EvalPanel()->PercentEdit()->text(), QString::number(p));
     // Both lines are drawn, dotted, from the trace down to the bottom edge.
     const QImage img = Rendered(1);
     bool dotted = false;
@@ -151,14 +151,14 @@ TEST_F(Analysis, CombinedMethodUsesTheSegmentEnds) {
     Menu(1, 300, ID_SEGMENT_CLEAR);
     EXPECT_EQ(State(1).incidentEnd + State(1).reflectedEnd, 0);
     EXPECT_TRUE(
-        frame->InfoView()->PercentEdit()->text().isEmpty());  // no segments, no markers: cleared
+        frame->EvalPanel()->PercentEdit()->text().isEmpty());  // no segments, no markers: cleared
 }
 
 TEST_F(Analysis, FilterDialogFromTheKeyChangesOnlyItsChannelAndSpaceClears) {
     Click(1, 40);
     Menu(1, 40, ID_MARK_HEAD);
     prompter.dialogAnswers.push_back([](QDialog& d) {
-        auto& dialog = static_cast<CSetLvBoDlg&>(d);
+        auto& dialog = static_cast<FilterDialog&>(d);
         EXPECT_EQ(dialog.edit()->text(), QStringLiteral("10000"));
         dialog.edit()->setText(QStringLiteral("2500"));
         dialog.OnOK();
@@ -174,7 +174,7 @@ TEST_F(Analysis, FilterDialogFromTheKeyChangesOnlyItsChannelAndSpaceClears) {
 
     // An amplitude of 0 is refused: the view keeps its scale.
     prompter.dialogAnswers.push_back([](QDialog& d) {
-        auto& dialog = static_cast<CSetMVDlg&>(d);
+        auto& dialog = static_cast<AmplitudeDialog&>(d);
         EXPECT_EQ(dialog.edit()->text(), QStringLiteral("1700"));
         dialog.edit()->setText(QString());
         dialog.OnOK();
@@ -186,7 +186,7 @@ TEST_F(Analysis, FilterDialogFromTheKeyChangesOnlyItsChannelAndSpaceClears) {
     QTest::keyClick(View(1), Qt::Key_Space);
     EXPECT_EQ(State(1).headSet + State(1).bottomSet + State(1).freeEndSet, 0);
     EXPECT_EQ(State(1).filterHz, 10000);
-    EXPECT_TRUE(frame->InfoView()->PercentEdit()->text().isEmpty());
+    EXPECT_TRUE(frame->EvalPanel()->PercentEdit()->text().isEmpty());
 }
 
 TEST_F(Analysis, KeysMoveTheCursorAndScaleTheTrace) {

@@ -13,7 +13,7 @@ namespace {
 
 TestFile Analysed() {
     TestFile f;
-    CFileData& d = f.data;
+    TestRecord& d = f.data;
     d.analysisSaved = 1;
     d.sampleIntervalUs = 10;
     d.bodySpeed = 5000;

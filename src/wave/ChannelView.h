@@ -8,17 +8,17 @@
 
 namespace ankora {
 
-class CDrawView;
+class ChannelContainer;
 class Session;
 class WaveHost;
 
 // The waveform view of one channel: turns mouse and keys into session commands
 // and paints the channel through two off-screen images (the plot, then the
 // plot with its overlay lines).
-class CMyView : public QWidget {
+class ChannelView : public QWidget {
     Q_OBJECT
 public:
-    CMyView(CDrawView& container, WaveHost& host, int channel);
+    ChannelView(ChannelContainer& container, WaveHost& host, int channel);
 
     ChannelState& State();
     const ChannelState& State() const;
@@ -52,7 +52,7 @@ private:
     Session& S();
     void ShowContextMenu(const QPoint& globalPos);
 
-    CDrawView& container_;
+    ChannelContainer& container_;
     WaveHost& host_;
     int channel_;
     QImage base_;

@@ -1,4 +1,4 @@
-#include "browser/MyLeftTreeView.h"
+#include "browser/FileTree.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "browser/FolderListing.h"
-#include "browser/ReNameFile.h"
+#include "browser/RenameDialog.h"
 #include "dialogs/Icons.h"
 #include "dialogs/Prompter.h"
 #include "record/PlatformFile.h"
@@ -31,7 +31,7 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
         QStyledItemDelegate::paint(painter, option, index);
-        if (!index.data(CMyLeftTreeView::kAnalysedRole).toBool()) return;
+        if (!index.data(FileTree::kAnalysedRole).toBool()) return;
         QStyleOptionViewItem opt = option;
         initStyleOption(&opt, index);
         const QWidget* w = opt.widget;
@@ -53,21 +53,19 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QSize s = QStyledItemDelegate::sizeHint(option, index);
-        return index.data(CMyLeftTreeView::kAnalysedRole).toBool()
-                   ? QSize(s.width() + 24, s.height())
-                   : s;
+        return index.data(FileTree::kAnalysedRole).toBool() ? QSize(s.width() + 24, s.height()) : s;
     }
 };
 
 }  // namespace
 
-CMyTreeCtrl::CMyTreeCtrl(QWidget* parent) : QTreeWidget(parent) {
+FileTreeWidget::FileTreeWidget(QWidget* parent) : QTreeWidget(parent) {
     setHeaderHidden(true);
     setRootIsDecorated(true);
     setItemDelegate(new AnalysedMarkDelegate(this));
 }
 
-QRect CMyTreeCtrl::LabelRect(QTreeWidgetItem* item) const {
+QRect FileTreeWidget::LabelRect(QTreeWidgetItem* item) const {
     if (!item) return {};
     const QModelIndex index = indexFromItem(item);
     QStyleOptionViewItem opt;
@@ -82,7 +80,7 @@ QRect CMyTreeCtrl::LabelRect(QTreeWidgetItem* item) const {
                  text.height());
 }
 
-void CMyTreeCtrl::mousePressEvent(QMouseEvent* event) {
+void FileTreeWidget::mousePressEvent(QMouseEvent* event) {
     QTreeWidget::mousePressEvent(event);
     const QPoint pos = event->position().toPoint();
     QTreeWidgetItem* item = itemAt(pos);
@@ -94,8 +92,8 @@ void CMyTreeCtrl::mousePressEvent(QMouseEvent* event) {
     }
 }
 
-CMyLeftTreeView::CMyLeftTreeView(QWidget* parent, Prompter& prompter)
-    : QWidget(parent), prompter_(prompter), tree_(new CMyTreeCtrl(this)) {
+FileTree::FileTree(QWidget* parent, Prompter& prompter)
+    : QWidget(parent), prompter_(prompter), tree_(new FileTreeWidget(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(tree_);
@@ -108,14 +106,14 @@ CMyLeftTreeView::CMyLeftTreeView(QWidget* parent, Prompter& prompter)
     refreshTimer_->setInterval(300);  // a copy of many files is one refresh
     connect(watcher_, &QFileSystemWatcher::directoryChanged, refreshTimer_,
             qOverload<>(&QTimer::start));
-    connect(refreshTimer_, &QTimer::timeout, this, &CMyLeftTreeView::Refresh);
-    connect(tree_, &CMyTreeCtrl::labelClicked, this, [this](QTreeWidgetItem* item) {
+    connect(refreshTimer_, &QTimer::timeout, this, &FileTree::Refresh);
+    connect(tree_, &FileTreeWidget::labelClicked, this, [this](QTreeWidgetItem* item) {
         if (item->parent() && onOpen) onOpen(JoinPath(treeFolder_, item->text(0)));
     });
-    connect(tree_, &CMyTreeCtrl::labelRightClicked, this, &CMyLeftTreeView::OnRightClick);
+    connect(tree_, &FileTreeWidget::labelRightClicked, this, &FileTree::OnRightClick);
 }
 
-void CMyLeftTreeView::SetFolderAndPath(const QString& folder, const QString& path) {
+void FileTree::SetFolderAndPath(const QString& folder, const QString& path) {
     selectedPath_ = path;
     if (folder == treeFolder_ && tree_->topLevelItemCount() > 0) {
         SelectCurrent();
@@ -126,19 +124,19 @@ void CMyLeftTreeView::SetFolderAndPath(const QString& folder, const QString& pat
     Watch();
 }
 
-void CMyLeftTreeView::Watch() {
+void FileTree::Watch() {
     if (!watcher_->directories().isEmpty()) watcher_->removePaths(watcher_->directories());
     if (!treeFolder_.isEmpty()) watcher_->addPath(treeFolder_);
 }
 
-QTreeWidgetItem* CMyLeftTreeView::MakeItem(const QString& name, bool analysed) const {
+QTreeWidgetItem* FileTree::MakeItem(const QString& name, bool analysed) const {
     auto* item = new QTreeWidgetItem(QStringList{name});
     item->setIcon(0, fileIcon_);
     item->setData(0, kAnalysedRole, analysed);
     return item;
 }
 
-QTreeWidgetItem* CMyLeftTreeView::Child(const QString& name) const {
+QTreeWidgetItem* FileTree::Child(const QString& name) const {
     QTreeWidgetItem* root = tree_->topLevelItem(0);
     if (!root) return nullptr;
     for (int i = 0; i < root->childCount(); ++i) {
@@ -147,7 +145,7 @@ QTreeWidgetItem* CMyLeftTreeView::Child(const QString& name) const {
     return nullptr;
 }
 
-void CMyLeftTreeView::SelectCurrent() {
+void FileTree::SelectCurrent() {
     QTreeWidgetItem* root = tree_->topLevelItem(0);
     if (!root || FolderOf(selectedPath_) != treeFolder_) return;
     // Only the exact name: a path that differs in case selects nothing.
@@ -156,7 +154,7 @@ void CMyLeftTreeView::SelectCurrent() {
     if (item) tree_->setFocus();
 }
 
-void CMyLeftTreeView::Rebuild() {
+void FileTree::Rebuild() {
     tree_->clear();
     if (treeFolder_.isEmpty()) return;
     auto* root = new QTreeWidgetItem(tree_, {LastComponent(treeFolder_)});
@@ -171,7 +169,7 @@ void CMyLeftTreeView::Rebuild() {
     SelectCurrent();
 }
 
-void CMyLeftTreeView::UpdateFile(const QString& path) {
+void FileTree::UpdateFile(const QString& path) {
     QTreeWidgetItem* root = tree_->topLevelItem(0);
     if (!root || FolderOf(path) != treeFolder_) return;
     const QString name = path.mid(treeFolder_.size() + 1);
@@ -190,11 +188,11 @@ void CMyLeftTreeView::UpdateFile(const QString& path) {
     root->insertChild(at, MakeItem(name, analysed));
 }
 
-void CMyLeftTreeView::RemoveFile(const QString& name) {
+void FileTree::RemoveFile(const QString& name) {
     if (QTreeWidgetItem* item = Child(name)) delete item;
 }
 
-void CMyLeftTreeView::Refresh() {
+void FileTree::Refresh() {
     QTreeWidgetItem* root = tree_->topLevelItem(0);
     if (!root) return;
     const QStringList names = ListTestFileNames(treeFolder_);
@@ -209,7 +207,7 @@ void CMyLeftTreeView::Refresh() {
     }
 }
 
-QStringList CMyLeftTreeView::RootEntries() const {
+QStringList FileTree::RootEntries() const {
     QStringList names;
     QTreeWidgetItem* root = tree_->topLevelItem(0);
     if (!root) return names;
@@ -228,7 +226,7 @@ QStringList CMyLeftTreeView::RootEntries() const {
     return names;
 }
 
-void CMyLeftTreeView::OnRightClick(QTreeWidgetItem* item, const QPoint& globalPos) {
+void FileTree::OnRightClick(QTreeWidgetItem* item, const QPoint& globalPos) {
     tree_->setCurrentItem(item);
     menuPath_ = JoinPath(treeFolder_, item->text(0));
     QMenu menu(this);
@@ -240,7 +238,7 @@ void CMyLeftTreeView::OnRightClick(QTreeWidgetItem* item, const QPoint& globalPo
     if (chosen->data().toInt() == ID_TREE_RENAME) OnRename();
 }
 
-void CMyLeftTreeView::OnDelete() {
+void FileTree::OnDelete() {
     QFile f(menuPath_);
     // Only files: the folder's own item names no file.
     if (!QFileInfo(menuPath_).isFile()) {
@@ -257,7 +255,7 @@ void CMyLeftTreeView::OnDelete() {
     UpdateFile(menuPath_);
 }
 
-QString CMyLeftTreeView::RenameTo(const QString& typed) {
+QString FileTree::RenameTo(const QString& typed) {
     if (const QString problem = RenameProblem(typed); !problem.isEmpty()) return problem;
     const QString folder = FolderOf(menuPath_);
     const QString target = JoinPath(folder, typed + QStringLiteral(".mg"));
@@ -278,8 +276,8 @@ QString CMyLeftTreeView::RenameTo(const QString& typed) {
     return QString();
 }
 
-void CMyLeftTreeView::OnRename() {
-    CReNameFile dialog(this, prompter_, [this](const QString& typed) { return RenameTo(typed); });
+void FileTree::OnRename() {
+    RenameDialog dialog(this, prompter_, [this](const QString& typed) { return RenameTo(typed); });
     prompter_.Exec(dialog);
 }
 

@@ -5,15 +5,15 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "eval/InfoView.h"
+#include "eval/EvaluationPanel.h"
 #include "session/Session.h"
 
 namespace ankora {
 namespace {
 
-TEST(InfoView, StartsWithTheReflectedEnergyMethodAndDisabledResults) {
+TEST(EvaluationPanel, StartsWithTheReflectedEnergyMethodAndDisabledResults) {
     Session session;
-    CInfoView panel(nullptr, session);
+    EvaluationPanel panel(nullptr, session);
     EXPECT_TRUE(panel.MethodButton(0)->isChecked());
     EXPECT_EQ(panel.Method(), 0);
     EXPECT_FALSE(panel.PercentEdit()->isEnabled());
@@ -24,10 +24,10 @@ TEST(InfoView, StartsWithTheReflectedEnergyMethodAndDisabledResults) {
     EXPECT_EQ(panel.QualityList()->itemText(3), QStringLiteral("IV"));
 }
 
-TEST(InfoView, HandEditedResultsAreStoredForTheSelectedChannel) {
+TEST(EvaluationPanel, HandEditedResultsAreStoredForTheSelectedChannel) {
     Session session;
     session.Press(1);
-    CInfoView panel(nullptr, session);
+    EvaluationPanel panel(nullptr, session);
     panel.show();
     panel.MethodButton(2)->click();
     EXPECT_EQ(session.Method(), 2);

@@ -21,7 +21,7 @@ using PerChannel = std::array<T, kChannels>;
 // the analysis saved into the file earlier (one ChannelAnalysis per channel)
 // and the samples. TestFile (record/TestFile.h) adds the project information
 // and reads files into it.
-class CFileData {
+class TestRecord {
 public:
     int32_t highPassHz = 0;
     int32_t lowPassHz = 0;
@@ -54,7 +54,7 @@ public:
 
 // One member of the three channels, e.g. Each(rec, &ChannelAnalysis::headPos).
 template <typename T>
-PerChannel<T> Each(const CFileData& rec, T ChannelAnalysis::*member) {
+PerChannel<T> Each(const TestRecord& rec, T ChannelAnalysis::*member) {
     return {rec.channels[0].*member, rec.channels[1].*member, rec.channels[2].*member};
 }
 

@@ -1,4 +1,4 @@
-#include "browser/ReNameFile.h"
+#include "browser/RenameDialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,8 +11,8 @@
 
 namespace ankora {
 
-CReNameFile::CReNameFile(QWidget* parent, Prompter& prompter,
-                         std::function<QString(const QString&)> rename)
+RenameDialog::RenameDialog(QWidget* parent, Prompter& prompter,
+                           std::function<QString(const QString&)> rename)
     : QDialog(parent), edit_(new QLineEdit(this)), prompter_(prompter), rename_(std::move(rename)) {
     setWindowTitle(QStringLiteral("重命名"));
     edit_->setMaxLength(10);
@@ -24,10 +24,10 @@ CReNameFile::CReNameFile(QWidget* parent, Prompter& prompter,
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
     layout->addLayout(OkCancel(this, ok));
-    connect(ok, &QPushButton::clicked, this, &CReNameFile::OnOK);
+    connect(ok, &QPushButton::clicked, this, &RenameDialog::OnOK);
 }
 
-void CReNameFile::OnOK() {
+void RenameDialog::OnOK() {
     const QString problem = rename_ ? rename_(edit_->text()) : QString();
     if (!problem.isEmpty()) {
         prompter_.Message(this, problem, windowTitle(), Prompter::Icon::Warning);

@@ -12,11 +12,12 @@ class Prompter;
 // 重命名: asks for the new name of a test file (at most 10 characters, the
 // extension .mg is added). OK runs the rename; a refusal is shown and the
 // dialog stays open.
-class CReNameFile : public QDialog {
+class RenameDialog : public QDialog {
     Q_OBJECT
 public:
     // rename returns the reason of a failure, or an empty text when it worked.
-    CReNameFile(QWidget* parent, Prompter& prompter, std::function<QString(const QString&)> rename);
+    RenameDialog(QWidget* parent, Prompter& prompter,
+                 std::function<QString(const QString&)> rename);
 
     QLineEdit* edit() const { return edit_; }
     void OnOK();

@@ -24,7 +24,7 @@ struct ReportSettings;
 // 打印设置: edits and saves the project information of the tests, shows the
 // saved results of one, picks the tests of the report and sets its options.
 // It reads files into a record of its own: the window's test stays as it is.
-class CPrintSetDlg : public QDialog {
+class ReportSettingsDialog : public QDialog {
     Q_OBJECT
 public:
     struct Context {
@@ -36,8 +36,8 @@ public:
         QStringList treeNames;  // the file tree's entries
         Prompter& prompter;
     };
-    explicit CPrintSetDlg(QWidget* parent, Context context);
-    ~CPrintSetDlg() override;
+    explicit ReportSettingsDialog(QWidget* parent, Context context);
+    ~ReportSettingsDialog() override;
 
     // Controls by their resource ids (1026, 1011, 1051, ...).
     QLineEdit* Edit(int id) const { return edits_.value(id); }

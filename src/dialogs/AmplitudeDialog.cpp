@@ -1,4 +1,4 @@
-#include "dialogs/SetMVDlg.h"
+#include "dialogs/AmplitudeDialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,7 +11,8 @@
 
 namespace ankora {
 
-CSetMVDlg::CSetMVDlg(QWidget* parent, int32_t amplitude, std::function<void(int32_t)> send)
+AmplitudeDialog::AmplitudeDialog(QWidget* parent, int32_t amplitude,
+                                 std::function<void(int32_t)> send)
     : QDialog(parent), edit_(DigitsEdit(this)), send_(std::move(send)) {
     setWindowTitle(QStringLiteral("设置幅值"));
     auto* row = new QHBoxLayout;
@@ -21,11 +22,11 @@ CSetMVDlg::CSetMVDlg(QWidget* parent, int32_t amplitude, std::function<void(int3
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
     layout->addLayout(OkCancel(this, ok));
-    connect(ok, &QPushButton::clicked, this, &CSetMVDlg::OnOK);
+    connect(ok, &QPushButton::clicked, this, &AmplitudeDialog::OnOK);
     edit_->setText(QString::number(amplitude));
 }
 
-void CSetMVDlg::OnOK() {
+void AmplitudeDialog::OnOK() {
     if (send_) send_(LeadingInt(edit_->text()));
     accept();
 }

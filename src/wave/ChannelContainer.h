@@ -6,19 +6,19 @@
 
 namespace ankora {
 
-class CMyView;
+class ChannelView;
 class Session;
 class WaveHost;
 
 // The container of the three channel views: lays them out stacked, or the
 // selected one alone while a channel is maximised.
-class CDrawView : public QWidget {
+class ChannelContainer : public QWidget {
     Q_OBJECT
 public:
-    CDrawView(WaveHost& host, QWidget* parent);
-    ~CDrawView() override;
+    ChannelContainer(WaveHost& host, QWidget* parent);
+    ~ChannelContainer() override;
 
-    CMyView* View(int channel) const { return views_[static_cast<size_t>(channel)]; }
+    ChannelView* View(int channel) const { return views_[static_cast<size_t>(channel)]; }
 
     // Called on every repaint while a file is loaded (the status bar texts).
     std::function<void()> onRepaint;
@@ -34,7 +34,7 @@ protected:
 
 private:
     WaveHost& host_;
-    std::array<CMyView*, 3> views_{};
+    std::array<ChannelView*, 3> views_{};
 };
 
 }  // namespace ankora

@@ -1,4 +1,4 @@
-#include "app/MainFrame.h"
+#include "app/MainWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,19 +19,19 @@
 #include "app/RecentFileList.h"
 #include "app/RibbonBar.h"
 #include "app/RibbonText.h"
+#include "browser/FileTree.h"
 #include "browser/FolderListing.h"
-#include "browser/MyLeftTreeView.h"
-#include "dialogs/AboutDlg.h"
+#include "dialogs/AboutDialog.h"
 #include "dialogs/Fonts.h"
 #include "dialogs/Icons.h"
 #include "dialogs/Prompter.h"
-#include "eval/InfoView.h"
+#include "eval/EvaluationPanel.h"
 #include "record/SafeWrite.h"
-#include "report/PrintSetDlg.h"
 #include "report/ReportPrinter.h"
+#include "report/ReportSettingsDialog.h"
 #include "session/Commands.h"
-#include "wave/DrawView.h"
-#include "wave/MyView.h"
+#include "wave/ChannelContainer.h"
+#include "wave/ChannelView.h"
 #include "word/BitmapFile.h"
 #include "word/WordExportWorker.h"
 
@@ -56,7 +56,7 @@ QDockWidget* MakeDock(QMainWindow* frame, const QString& title, int id, QWidget*
 
 }  // namespace
 
-CMainFrame::CMainFrame(Prompter& prompter, QSettings* settings, RecentFileList& recent)
+MainWindow::MainWindow(Prompter& prompter, QSettings* settings, RecentFileList& recent)
     : prompter_(prompter),
       settings_(settings),
       recent_(recent),
@@ -71,8 +71,8 @@ CMainFrame::CMainFrame(Prompter& prompter, QSettings* settings, RecentFileList& 
 
     ribbon_ = new RibbonBar(this);
     setMenuWidget(ribbon_);
-    connect(ribbon_, &RibbonBar::commandTriggered, this, &CMainFrame::OnCommand);
-    connect(ribbon_, &RibbonBar::typedValuesApply, this, &CMainFrame::ApplyRibbonValues);
+    connect(ribbon_, &RibbonBar::commandTriggered, this, &MainWindow::OnCommand);
+    connect(ribbon_, &RibbonBar::typedValuesApply, this, &MainWindow::ApplyRibbonValues);
     connect(ribbon_, &RibbonBar::recentFileChosen, this, [this](const QString& path) {
         if (!OpenDocument(path)) recent_.Remove(path);
         RefreshRecentMenu();
@@ -91,7 +91,7 @@ CMainFrame::CMainFrame(Prompter& prompter, QSettings* settings, RecentFileList& 
         }
     }
 
-    tree_ = new CMyLeftTreeView(this, prompter_);
+    tree_ = new FileTree(this, prompter_);
     tree_->onOpen = [this](const QString& path) { OnTreeFileClicked(path); };
     tree_->onRenamed = [this](const QString& from, const QString& to) {
         recent_.Rename(from, to);
@@ -105,13 +105,13 @@ CMainFrame::CMainFrame(Prompter& prompter, QSettings* settings, RecentFileList& 
     QDockWidget* left =
         MakeDock(this, QStringLiteral("文件列表"), 1001, tree_, Qt::LeftDockWidgetArea);
 
-    info_ = new CInfoView(this, *session_);
+    info_ = new EvaluationPanel(this, *session_);
     QDockWidget* right =
         MakeDock(this, QStringLiteral("属性操作"), 1002, info_, Qt::RightDockWidgetArea);
     resizeDocks({left, right}, {200, 230}, Qt::Horizontal);
 
     splitter_ = new QSplitter(Qt::Vertical, this);
-    draw_ = new CDrawView(*this, splitter_);
+    draw_ = new ChannelContainer(*this, splitter_);
     draw_->onRepaint = [this] { ShowRecordStatus(); };
 
     word_ = new WordExportWorker(this);
@@ -151,16 +151,16 @@ CMainFrame::CMainFrame(Prompter& prompter, QSettings* settings, RecentFileList& 
     UpdateCommandUi();
 }
 
-CMainFrame::~CMainFrame() = default;
+MainWindow::~MainWindow() = default;
 
-void CMainFrame::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     if (settings_) settings_->setValue(QStringLiteral("Workspace/State"), saveState());
     QMainWindow::closeEvent(event);
 }
 
 // ----- commands
 
-void CMainFrame::UpdateCommandUi() {
+void MainWindow::UpdateCommandUi() {
     const CommandContext context{session_->Frame(), session_->Method(),
                                  report_.printListReady == 1};
     for (const CommandInfo& c : AllCommands()) {
@@ -172,7 +172,7 @@ void CMainFrame::UpdateCommandUi() {
     ribbon_->Action(ID_MENU_FILLDOWN)->setChecked(Frame().fillLower == 1);
 }
 
-void CMainFrame::Show(const Outcome& out, QWidget* parent) {
+void MainWindow::Show(const Outcome& out, QWidget* parent) {
     if (!out.warning.isEmpty())
         prompter_.Message(parent, out.warning, QStringLiteral("错误"), Prompter::Icon::Warning);
     if (out.lengths) WriteLengths(out.lengths->first, out.lengths->second);
@@ -187,7 +187,7 @@ void CMainFrame::Show(const Outcome& out, QWidget* parent) {
     }
 }
 
-void CMainFrame::OnCommand(int id) {
+void MainWindow::OnCommand(int id) {
     // Keys reach commands too; a command that is greyed does nothing.
     const CommandContext context{session_->Frame(), session_->Method(),
                                  report_.printListReady == 1};
@@ -226,7 +226,7 @@ void CMainFrame::OnCommand(int id) {
             prompter_.OpenUrl(contactUrl_);
             break;
         case ID_APP_ABOUT: {
-            CAboutDlg about(this);
+            AboutDialog about(this);
             prompter_.Exec(about);
             break;
         }
@@ -237,14 +237,14 @@ void CMainFrame::OnCommand(int id) {
     UpdateCommandUi();
 }
 
-void CMainFrame::OnPrintSetup() {
-    CPrintSetDlg dialog(
+void MainWindow::OnPrintSetup() {
+    ReportSettingsDialog dialog(
         this, {report_, session_->Current(), session_->CurrentPath(), session_->CurrentFolder(),
                session_->SelectedChannel(), tree_->RootEntries(), prompter_});
     prompter_.Exec(dialog);
 }
 
-ReportJob CMainFrame::MakeReportJob() const {
+ReportJob MainWindow::MakeReportJob() const {
     ReportJob job;
     job.settings = report_;
     job.fills = {Frame().fillUpper == 1, Frame().fillLower == 1};
@@ -252,17 +252,17 @@ ReportJob CMainFrame::MakeReportJob() const {
     return job;
 }
 
-void CMainFrame::OnPrint() {
+void MainWindow::OnPrint() {
     ReportPrinter(prompter_, this).Print(report_, MakeReportJob());
     draw_->RepaintContainer();
 }
 
-void CMainFrame::OnPrintPreview() {
+void MainWindow::OnPrintPreview() {
     ReportPrinter(prompter_, this).Preview(report_, MakeReportJob());
     draw_->RepaintContainer();
 }
 
-void CMainFrame::OnExportPdf() {
+void MainWindow::OnExportPdf() {
     const QString path = QDir::fromNativeSeparators(
         prompter_.SaveFile(this, report_.printFolder, QStringLiteral("检测报告.pdf"),
                            QStringLiteral("PDF 文件(*.pdf)"), QStringLiteral("pdf")));
@@ -270,7 +270,7 @@ void CMainFrame::OnExportPdf() {
     ReportPrinter(prompter_, this).ExportPdf(MakeReportJob(), path);
 }
 
-void CMainFrame::OnWordExport() {
+void MainWindow::OnWordExport() {
     if (word_->Running()) {
         // Captioned with the application's name, as the instrument software does here.
         prompter_.Message(this, QStringLiteral("Word文档正在生成中！"), QStringLiteral("Ankora"),
@@ -294,7 +294,7 @@ void CMainFrame::OnWordExport() {
 
 // ----- ribbon boxes
 
-void CMainFrame::SyncRibbonBoxes() {
+void MainWindow::SyncRibbonBoxes() {
     const RibbonState& r = Frame().ribbon;
     ribbon_->Check(ID_CHECK_SPEED)->setChecked(r.fixedSpeed == 1);
     ribbon_->Check(ID_CHECK_LEN)->setChecked(r.fixedLength == 1);
@@ -304,7 +304,7 @@ void CMainFrame::SyncRibbonBoxes() {
     ribbon_->Edit(ID_EDIT_INLEN)->setEnabled(r.lengthEditsEnabled == 1);
 }
 
-RibbonValues CMainFrame::ReadRibbon() {
+RibbonValues MainWindow::ReadRibbon() {
     RibbonValues v;
     v.exposedLength = ReadLengthText(ribbon_->Edit(ID_EDIT_OUTLEN)->text());
     v.anchorLength = ReadLengthText(ribbon_->Edit(ID_EDIT_INLEN)->text());
@@ -313,20 +313,20 @@ RibbonValues CMainFrame::ReadRibbon() {
     return v;
 }
 
-void CMainFrame::WriteSpeeds(int32_t bodySpeed, int32_t systemSpeed) {
+void MainWindow::WriteSpeeds(int32_t bodySpeed, int32_t systemSpeed) {
     ribbon_->Edit(ID_EDIT_GTSPEED)->setText(FormatSpeed(bodySpeed));
     ribbon_->Edit(ID_EDIT_GXSPEED)->setText(FormatSpeed(systemSpeed));
 }
 
-void CMainFrame::WriteLengths(float exposedLength, float anchorLength) {
+void MainWindow::WriteLengths(float exposedLength, float anchorLength) {
     ribbon_->Edit(ID_EDIT_OUTLEN)->setText(FormatLength(exposedLength));
     ribbon_->Edit(ID_EDIT_INLEN)->setText(FormatLength(anchorLength));
 }
 
-void CMainFrame::ApplyRibbonValues() { Show(session_->ApplyRibbon(ReadRibbon()), this); }
+void MainWindow::ApplyRibbonValues() { Show(session_->ApplyRibbon(ReadRibbon()), this); }
 
-void CMainFrame::ShowRecordStatus() {
-    const CFileData& rec = session_->Current().data;
+void MainWindow::ShowRecordStatus() {
+    const TestRecord& rec = session_->Current().data;
     status_[1]->setText(QStringLiteral("采样点数;%1").arg(rec.sampleCount));
     status_[2]->setText(QStringLiteral("采样间隔;%1 us").arg(rec.sampleIntervalUs));
     status_[3]->setText(QStringLiteral("高通;%1 Hz").arg(rec.highPassHz));
@@ -335,9 +335,9 @@ void CMainFrame::ShowRecordStatus() {
 
 // ----- opening
 
-void CMainFrame::RefreshRecentMenu() { ribbon_->SetRecentFiles(recent_.Paths()); }
+void MainWindow::RefreshRecentMenu() { ribbon_->SetRecentFiles(recent_.Paths()); }
 
-bool CMainFrame::CanRead(const QString& path) {
+bool MainWindow::CanRead(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly) || f.size() <= 0) {
         prompter_.Message(this, QStringLiteral("无法读取文件"), kCaption, Prompter::Icon::Warning);
@@ -346,7 +346,7 @@ bool CMainFrame::CanRead(const QString& path) {
     return true;
 }
 
-void CMainFrame::ShowFolder(const QString& path) {
+void MainWindow::ShowFolder(const QString& path) {
     const QString folder = FolderOf(path);
     if (folder.isEmpty()) {
         prompter_.Message(this, QStringLiteral("未有选择文件，请重试！"), kCaption,
@@ -355,7 +355,7 @@ void CMainFrame::ShowFolder(const QString& path) {
     tree_->SetFolderAndPath(folder, path);
 }
 
-void CMainFrame::OnFileOpen() {
+void MainWindow::OnFileOpen() {
     const QString path = QDir::fromNativeSeparators(
         prompter_.OpenFile(this, session_->CurrentFolder(), MgFileFilter()));
     if (path.isEmpty() || !CanRead(path)) return;
@@ -365,7 +365,7 @@ void CMainFrame::OnFileOpen() {
     ShowFolder(path);
 }
 
-bool CMainFrame::OpenDocument(const QString& givenPath) {
+bool MainWindow::OpenDocument(const QString& givenPath) {
     const QString path = QDir::fromNativeSeparators(givenPath);
     if (!QFileInfo::exists(path)) {
         prompter_.Message(this, QStringLiteral("文件不存在！"), kCaption, Prompter::Icon::Warning);
@@ -377,7 +377,7 @@ bool CMainFrame::OpenDocument(const QString& givenPath) {
     return true;
 }
 
-void CMainFrame::OnTreeFileClicked(const QString& path) {
+void MainWindow::OnTreeFileClicked(const QString& path) {
     if (!CanRead(path)) return;
     if (!LoadSequence(path, FolderOf(path), AnchorRule::TotalMinusExposed)) return;
     recent_.Add(path);
@@ -385,14 +385,14 @@ void CMainFrame::OnTreeFileClicked(const QString& path) {
     tree_->SetCurrentPath(path);
 }
 
-bool CMainFrame::LoadSequence(const QString& path, const QString& folder, AnchorRule rule) {
+bool MainWindow::LoadSequence(const QString& path, const QString& folder, AnchorRule rule) {
     const Session::OpenResult r = session_->Open(path, folder, rule);
     if (!r.ok) {
         prompter_.Message(this, r.message, kCaption, Prompter::Icon::Critical);
         return false;
     }
     for (int i = 0; i < 3; ++i) {
-        CMyView* view = draw_->View(i);
+        ChannelView* view = draw_->View(i);
         view->Relayout(view->width(), view->height());
     }
     Show(r.outcome, this);
@@ -402,7 +402,7 @@ bool CMainFrame::LoadSequence(const QString& path, const QString& folder, Anchor
 
 // ----- saving
 
-void CMainFrame::OnFileSave() {
+void MainWindow::OnFileSave() {
     const QString target = QDir::fromNativeSeparators(
         prompter_.SaveFile(this, session_->CurrentFolder(),
                            QFileInfo(session_->CurrentPath()).fileName(), MgFileFilter()));

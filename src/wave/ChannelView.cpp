@@ -1,39 +1,39 @@
-#include "wave/MyView.h"
+#include "wave/ChannelView.h"
 
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "dialogs/AmplitudeDialog.h"
+#include "dialogs/FilterDialog.h"
 #include "dialogs/Prompter.h"
-#include "dialogs/SetLvBoDlg.h"
-#include "dialogs/SetMVDlg.h"
 #include "session/Commands.h"
 #include "session/Session.h"
+#include "wave/ChannelContainer.h"
 #include "wave/ChannelPainter.h"
-#include "wave/DrawView.h"
 #include "wave/WaveFont.h"
 #include "wave/WaveHost.h"
 
 namespace ankora {
 
-CMyView::CMyView(CDrawView& container, WaveHost& host, int channel)
+ChannelView::ChannelView(ChannelContainer& container, WaveHost& host, int channel)
     : QWidget(&container), container_(container), host_(host), channel_(channel) {
-    setObjectName(QStringLiteral("MyView"));
+    setObjectName(QStringLiteral("ChannelView"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
 }
 
-Session& CMyView::S() {
+Session& ChannelView::S() {
     // Commands that work in pixels use the size the view has now.
     Session& s = host_.GetSession();
     s.SetViewSize(channel_, size());
     return s;
 }
 
-ChannelState& CMyView::State() { return host_.GetSession().Channel(channel_); }
-const ChannelState& CMyView::State() const { return host_.GetSession().Channel(channel_); }
+ChannelState& ChannelView::State() { return host_.GetSession().Channel(channel_); }
+const ChannelState& ChannelView::State() const { return host_.GetSession().Channel(channel_); }
 
-void CMyView::Relayout(int cx, int cy) {
+void ChannelView::Relayout(int cx, int cy) {
     host_.GetSession().SetViewSize(channel_, QSize(cx, cy));
     const QSize size(std::max(cx, 1), std::max(cy, 1));
     if (base_.size() == size) return;
@@ -41,20 +41,20 @@ void CMyView::Relayout(int cx, int cy) {
     composed_ = QImage(size, QImage::Format_RGB32);
 }
 
-void CMyView::resizeEvent(QResizeEvent*) { Relayout(width(), height()); }
+void ChannelView::resizeEvent(QResizeEvent*) { Relayout(width(), height()); }
 
-void CMyView::Render() {
+void ChannelView::Render() {
     if (base_.size() != size()) Relayout(width(), height());
     PaintChannel(host_.GetSession(), channel_, base_, composed_, WaveFont(), buffers_, &trace_);
 }
 
-void CMyView::paintEvent(QPaintEvent*) {
+void ChannelView::paintEvent(QPaintEvent*) {
     Render();
     QPainter p(this);
     p.drawImage(0, 0, composed_);
 }
 
-void CMyView::mousePressEvent(QMouseEvent* event) {
+void ChannelView::mousePressEvent(QMouseEvent* event) {
     Session& s = S();
     if (event->button() == Qt::LeftButton) {
         host_.Show(s.Press(channel_), this);
@@ -63,22 +63,22 @@ void CMyView::mousePressEvent(QMouseEvent* event) {
     }
 }
 
-void CMyView::mouseReleaseEvent(QMouseEvent* event) {
+void ChannelView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     host_.Show(S().Release(channel_, event->position().toPoint().x()), this);
 }
 
-void CMyView::mouseMoveEvent(QMouseEvent* event) {
+void ChannelView::mouseMoveEvent(QMouseEvent* event) {
     if (!(event->buttons() & Qt::LeftButton)) return;
     host_.Show(S().Drag(channel_, event->position().toPoint().x()), this);
 }
 
-void CMyView::mouseDoubleClickEvent(QMouseEvent* event) {
+void ChannelView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     host_.Show(S().ToggleMaximise(channel_), this);
 }
 
-void CMyView::keyPressEvent(QKeyEvent* event) {
+void ChannelView::keyPressEvent(QKeyEvent* event) {
     Session& s = S();
     switch (event->key()) {
         case Qt::Key_Space:
@@ -128,7 +128,7 @@ void CMyView::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-void CMyView::ShowContextMenu(const QPoint& globalPos) {
+void ChannelView::ShowContextMenu(const QPoint& globalPos) {
     QMenu menu(this);
     const CommandContext context{host_.GetSession().Frame(), host_.GetSession().Method(), false};
     for (const int id : ChannelMenuIds()) {
@@ -144,7 +144,7 @@ void CMyView::ShowContextMenu(const QPoint& globalPos) {
     if (chosen && chosen->isEnabled()) RunMenuCommand(chosen->data().toInt());
 }
 
-void CMyView::RunMenuCommand(int id) {
+void ChannelView::RunMenuCommand(int id) {
     Session& s = S();
     const auto marker = [&](MarkerKind kind) {
         host_.Show(s.PlaceMarker(channel_, kind, host_.ReadRibbon()), this);
@@ -188,24 +188,24 @@ void CMyView::RunMenuCommand(int id) {
     }
 }
 
-void CMyView::OnSetFilter(int32_t filterHz) {
+void ChannelView::OnSetFilter(int32_t filterHz) {
     host_.Show(host_.GetSession().SetFilter(channel_, filterHz), this);
 }
 
-void CMyView::OnSetAmplitude(int32_t maxAmplitude) {
+void ChannelView::OnSetAmplitude(int32_t maxAmplitude) {
     host_.Show(host_.GetSession().SetAmplitude(channel_, maxAmplitude), this);
 }
 
-void CMyView::OnSetSystemSpeed(int32_t speed) { host_.GetSession().SetSystemSpeed(speed); }
+void ChannelView::OnSetSystemSpeed(int32_t speed) { host_.GetSession().SetSystemSpeed(speed); }
 
-void CMyView::OpenFilterDialog() {
-    CSetLvBoDlg dialog(this, State().filterHz, host_.Prompt(),
-                       [this](int32_t v) { OnSetFilter(v); });
+void ChannelView::OpenFilterDialog() {
+    FilterDialog dialog(this, State().filterHz, host_.Prompt(),
+                        [this](int32_t v) { OnSetFilter(v); });
     host_.Prompt().Exec(dialog);
 }
 
-void CMyView::OpenAmplitudeDialog() {
-    CSetMVDlg dialog(this, State().maxAmplitude, [this](int32_t v) { OnSetAmplitude(v); });
+void ChannelView::OpenAmplitudeDialog() {
+    AmplitudeDialog dialog(this, State().maxAmplitude, [this](int32_t v) { OnSetAmplitude(v); });
     host_.Prompt().Exec(dialog);
 }
 

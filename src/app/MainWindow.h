@@ -16,9 +16,9 @@ class QSplitter;
 
 namespace ankora {
 
-class CDrawView;
-class CInfoView;
-class CMyLeftTreeView;
+class ChannelContainer;
+class EvaluationPanel;
+class FileTree;
 class RecentFileList;
 class RibbonBar;
 class WordExportWorker;
@@ -26,11 +26,11 @@ class WordExportWorker;
 // The main window: ribbon, status bar, the file tree and the evaluation panel
 // in docks, the channel views in the middle. It routes commands to the session
 // and shows their outcomes.
-class CMainFrame : public QMainWindow, public WaveHost {
+class MainWindow : public QMainWindow, public WaveHost {
     Q_OBJECT
 public:
-    CMainFrame(Prompter& prompter, QSettings* settings, RecentFileList& recent);
-    ~CMainFrame() override;
+    MainWindow(Prompter& prompter, QSettings* settings, RecentFileList& recent);
+    ~MainWindow() override;
 
     // WaveHost
     Session& GetSession() override { return *session_; }
@@ -40,9 +40,9 @@ public:
     void RunCommand(int id) override { OnCommand(id); }
 
     const FrameState& Frame() const { return session_->Frame(); }
-    CDrawView* DrawView() const { return draw_; }
-    CInfoView* InfoView() const { return info_; }
-    CMyLeftTreeView* TreeView() const { return tree_; }
+    ChannelContainer* Container() const { return draw_; }
+    EvaluationPanel* EvalPanel() const { return info_; }
+    FileTree* Tree() const { return tree_; }
     RibbonBar* Ribbon() const { return ribbon_; }
     QLabel* StatusElement(int index) const { return status_[static_cast<size_t>(index)]; }
 
@@ -101,9 +101,9 @@ private:
     WordExportWorker* word_ = nullptr;
     QString wordLibraryPath_;
     RibbonBar* ribbon_;
-    CDrawView* draw_;
-    CInfoView* info_;
-    CMyLeftTreeView* tree_;
+    ChannelContainer* draw_;
+    EvaluationPanel* info_;
+    FileTree* tree_;
     QSplitter* splitter_;
     std::array<QLabel*, 5> status_{};
     QUrl contactUrl_;

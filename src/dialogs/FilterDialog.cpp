@@ -1,4 +1,4 @@
-#include "dialogs/SetLvBoDlg.h"
+#include "dialogs/FilterDialog.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -13,8 +13,8 @@
 
 namespace ankora {
 
-CSetLvBoDlg::CSetLvBoDlg(QWidget* parent, int32_t currentFilterHz, Prompter& prompter,
-                         std::function<void(int32_t)> send)
+FilterDialog::FilterDialog(QWidget* parent, int32_t currentFilterHz, Prompter& prompter,
+                           std::function<void(int32_t)> send)
     : QDialog(parent), edit_(DigitsEdit(this)), prompter_(prompter), send_(std::move(send)) {
     setWindowTitle(QStringLiteral("设置滤波"));
     auto* up = new QToolButton(this);
@@ -34,7 +34,7 @@ CSetLvBoDlg::CSetLvBoDlg(QWidget* parent, int32_t currentFilterHz, Prompter& pro
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
     layout->addLayout(OkCancel(this, ok));
-    connect(ok, &QPushButton::clicked, this, &CSetLvBoDlg::OnOK);
+    connect(ok, &QPushButton::clicked, this, &FilterDialog::OnOK);
     connect(up, &QToolButton::clicked, this, [this] { OnSpinDelta(+1); });
     connect(down, &QToolButton::clicked, this, [this] { OnSpinDelta(-1); });
     edit_->installEventFilter(this);  // the arrow keys step the value, as the up-down control does
@@ -43,7 +43,7 @@ CSetLvBoDlg::CSetLvBoDlg(QWidget* parent, int32_t currentFilterHz, Prompter& pro
     edit_->setText(QString::number(filterValue_));
 }
 
-bool CSetLvBoDlg::ReadValue() {
+bool FilterDialog::ReadValue() {
     bool ok = false;
     const int v = edit_->text().trimmed().toInt(&ok);
     if (!ok) return false;
@@ -51,7 +51,7 @@ bool CSetLvBoDlg::ReadValue() {
     return true;
 }
 
-void CSetLvBoDlg::OnSpinDelta(int delta) {
+void FilterDialog::OnSpinDelta(int delta) {
     ReadValue();
     if (delta < 0) {
         filterValue_ -= 50;
@@ -62,7 +62,7 @@ void CSetLvBoDlg::OnSpinDelta(int delta) {
     edit_->setText(QString::number(filterValue_));
 }
 
-void CSetLvBoDlg::OnOK() {
+void FilterDialog::OnOK() {
     // A field that is not an integer is reported, and the last value read goes out.
     if (!ReadValue()) {
         prompter_.Message(this, QStringLiteral("请输入一个整数。"), windowTitle(),
@@ -72,7 +72,7 @@ void CSetLvBoDlg::OnOK() {
     accept();
 }
 
-bool CSetLvBoDlg::eventFilter(QObject* watched, QEvent* event) {
+bool FilterDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == edit_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Up || key == Qt::Key_Down) {

@@ -16,8 +16,8 @@
 #include "mgsynth/SynthTest.h"
 #include "record/ByteBuffer.h"
 #include "record/MgLayout.h"
-#include "report/PrintSetDlg.h"
 #include "report/ReportSettings.h"
+#include "report/ReportSettingsDialog.h"
 
 namespace ankora::test {
 namespace {
@@ -44,18 +44,19 @@ protected:
     void Make(const QString& name, const synth::SynthOptions& o) {
         ASSERT_TRUE(WriteFile(Path(name), synth::SynthesiseFile(o)));
     }
-    std::unique_ptr<CPrintSetDlg> Open(const QString& currentName) {
-        return std::make_unique<CPrintSetDlg>(
-            nullptr, CPrintSetDlg::Context{settings,
-                                           current,
-                                           Path(currentName),
-                                           folder,
-                                           0,
-                                           {QStringLiteral("c03.mg"), QStringLiteral("a01.mg"),
-                                            QStringLiteral("D04.mg"), QStringLiteral("B02.mg")},
-                                           prompter});
+    std::unique_ptr<ReportSettingsDialog> Open(const QString& currentName) {
+        return std::make_unique<ReportSettingsDialog>(
+            nullptr,
+            ReportSettingsDialog::Context{settings,
+                                          current,
+                                          Path(currentName),
+                                          folder,
+                                          0,
+                                          {QStringLiteral("c03.mg"), QStringLiteral("a01.mg"),
+                                           QStringLiteral("D04.mg"), QStringLiteral("B02.mg")},
+                                          prompter});
     }
-    void Select(CPrintSetDlg& d, const QString& name) {
+    void Select(ReportSettingsDialog& d, const QString& name) {
         for (int i = 0; i < d.FileList()->count(); ++i) {
             if (d.FileList()->item(i)->text() == name) d.FileList()->setCurrentRow(i);
         }
@@ -78,7 +79,7 @@ TEST_F(PrintSet, OpensWithTheDefaultsAndTheCurrentFilePreselectedIgnoringCase) {
     EXPECT_EQ(d->Combo(1048)->currentText(), QStringLiteral("A >=90%"));
     EXPECT_EQ(d->Edit(1022)->text(), QStringLiteral("KX-7DB"));
     QStringList ticked;
-    for (const int id : CPrintSetDlg::kOptionIds) {
+    for (const int id : ReportSettingsDialog::kOptionIds) {
         if (d->Check(id)->isChecked()) ticked << d->Check(id)->text();
     }
     EXPECT_EQ(ticked, (QStringList{"工程名称", "项目名称", "文件编号", "检测时间", "长度参数",
@@ -102,9 +103,9 @@ TEST_F(PrintSet, OpensWithTheDefaultsAndTheCurrentFilePreselectedIgnoringCase) {
 TEST_F(PrintSet, PerPageEnablesTheOptionsAndOkStoresEverything) {
     auto d = Open(QStringLiteral("a01.mg"));
     d->Combo(1051)->setCurrentIndex(0);  // 1 per page
-    for (const int id : CPrintSetDlg::kOptionIds) EXPECT_FALSE(d->Check(id)->isEnabled());
+    for (const int id : ReportSettingsDialog::kOptionIds) EXPECT_FALSE(d->Check(id)->isEnabled());
     d->Combo(1051)->setCurrentIndex(1);
-    for (const int id : CPrintSetDlg::kOptionIds) EXPECT_TRUE(d->Check(id)->isEnabled());
+    for (const int id : ReportSettingsDialog::kOptionIds) EXPECT_TRUE(d->Check(id)->isEnabled());
     d->Check(1038)->setChecked(true);
     d->Combo(1025)->setCurrentIndex(1);
     d->Combo(1061)->setCurrentIndex(1);
@@ -234,7 +235,7 @@ TEST_F(PrintSetWindow, TheCommandOpensTheDialogAndTheWindowKeepsItsTest) {
     EXPECT_FALSE(frame->Ribbon()->Action(ID_FILE_PRINT)->isEnabled());
 
     prompter.dialogAnswers.push_back([](QDialog& dlg) {
-        auto& d = static_cast<CPrintSetDlg&>(dlg);
+        auto& d = static_cast<ReportSettingsDialog&>(dlg);
         d.FileList()->setCurrentRow(1);  // B.mg, read into the dialog's own record
         d.OnOK();
         return d.result();

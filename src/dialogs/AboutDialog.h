@@ -5,10 +5,10 @@
 namespace ankora {
 
 // 关于 KX-7DB.
-class CAboutDlg : public QDialog {
+class AboutDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit CAboutDlg(QWidget* parent);
+    explicit AboutDialog(QWidget* parent);
 };
 
 }  // namespace ankora

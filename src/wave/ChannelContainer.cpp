@@ -1,32 +1,32 @@
-#include "wave/DrawView.h"
+#include "wave/ChannelContainer.h"
 
 #include <QPaintEvent>
 
 #include "analysis/PlotGeometry.h"
 #include "session/Session.h"
-#include "wave/MyView.h"
+#include "wave/ChannelView.h"
 #include "wave/WaveHost.h"
 
 namespace ankora {
 
-CDrawView::CDrawView(WaveHost& host, QWidget* parent) : QWidget(parent), host_(host) {
+ChannelContainer::ChannelContainer(WaveHost& host, QWidget* parent) : QWidget(parent), host_(host) {
     for (int i = 0; i < 3; ++i) {
-        auto* view = new CMyView(*this, host, i);
+        auto* view = new ChannelView(*this, host, i);
         view->setProperty("controlId", 0xE900 + i);
         views_[static_cast<size_t>(i)] = view;
         view->show();
     }
 }
 
-CDrawView::~CDrawView() = default;
+ChannelContainer::~ChannelContainer() = default;
 
-void CDrawView::Arrange() {
+void ChannelContainer::Arrange() {
     const Session& s = host_.GetSession();
     const int cx = width(), cy = height();
     const int maximised = s.MaximisedChannel();
     if (maximised >= 0 && maximised < 3) {
         for (int i = 0; i < 3; ++i) {
-            CMyView* v = View(i);
+            ChannelView* v = View(i);
             if (i == s.SelectedChannel()) {
                 v->setGeometry(MaximisedRect(cx, cy));
                 v->show();
@@ -43,16 +43,16 @@ void CDrawView::Arrange() {
     }
 }
 
-void CDrawView::RepaintContainer() {
+void ChannelContainer::RepaintContainer() {
     Arrange();
-    for (CMyView* v : views_) v->update();
+    for (ChannelView* v : views_) v->update();
     update();
     if (host_.GetSession().Frame().fileLoaded && onRepaint) onRepaint();
 }
 
-void CDrawView::resizeEvent(QResizeEvent*) { Arrange(); }
+void ChannelContainer::resizeEvent(QResizeEvent*) { Arrange(); }
 
-void CDrawView::paintEvent(QPaintEvent*) {
+void ChannelContainer::paintEvent(QPaintEvent*) {
     if (host_.GetSession().Frame().fileLoaded && onRepaint) onRepaint();
 }
 

@@ -12,11 +12,11 @@ class Prompter;
 
 // 设置滤波: the low-pass setting of one channel view. On OK the value goes to
 // the view that opened the dialog, through the send callback.
-class CSetLvBoDlg : public QDialog {
+class FilterDialog : public QDialog {
     Q_OBJECT
 public:
-    CSetLvBoDlg(QWidget* parent, int32_t currentFilterHz, Prompter& prompter,
-                std::function<void(int32_t)> send);
+    FilterDialog(QWidget* parent, int32_t currentFilterHz, Prompter& prompter,
+                 std::function<void(int32_t)> send);
 
     int32_t filterValue() const { return filterValue_; }
     QLineEdit* edit() const { return edit_; }

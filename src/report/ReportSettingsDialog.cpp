@@ -1,4 +1,4 @@
-#include "report/PrintSetDlg.h"
+#include "report/ReportSettingsDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,13 +50,13 @@ const QString kCaption = MessageCaption();
 
 }  // namespace
 
-const std::array<int, 13> CPrintSetDlg::kOptionIds = [] {
+const std::array<int, 13> ReportSettingsDialog::kOptionIds = [] {
     std::array<int, 13> ids{};
     for (size_t i = 0; i < ids.size(); ++i) ids[i] = kOptions[i].id;
     return ids;
 }();
 
-CPrintSetDlg::CPrintSetDlg(QWidget* parent, Context context)
+ReportSettingsDialog::ReportSettingsDialog(QWidget* parent, Context context)
     : QDialog(parent), ctx_(std::move(context)), record_(std::make_unique<TestFile>(ctx_.current)) {
     setWindowTitle(QStringLiteral("对话框"));
     Build();
@@ -96,9 +96,9 @@ CPrintSetDlg::CPrintSetDlg(QWidget* parent, Context context)
     s.ClearPrintList();
 }
 
-CPrintSetDlg::~CPrintSetDlg() = default;
+ReportSettingsDialog::~ReportSettingsDialog() = default;
 
-void CPrintSetDlg::Build() {
+void ReportSettingsDialog::Build() {
     const auto edit = [this](int id, bool readOnly = false) {
         auto* e = new QLineEdit(this);
         e->setReadOnly(readOnly);
@@ -254,16 +254,17 @@ void CPrintSetDlg::Build() {
     layout->addLayout(top);
     layout->addLayout(bottom);
 
-    connect(single, &QPushButton::clicked, this, &CPrintSetDlg::OnSaveSingle);
-    connect(batch, &QPushButton::clicked, this, &CPrintSetDlg::OnSaveBatch);
-    connect(ok, &QPushButton::clicked, this, &CPrintSetDlg::OnOK);
+    connect(single, &QPushButton::clicked, this, &ReportSettingsDialog::OnSaveSingle);
+    connect(batch, &QPushButton::clicked, this, &ReportSettingsDialog::OnSaveBatch);
+    connect(ok, &QPushButton::clicked, this, &ReportSettingsDialog::OnOK);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Check(1021), &QCheckBox::clicked, this, &CPrintSetDlg::OnSelectAll);
-    connect(list_, &QListWidget::currentRowChanged, this, &CPrintSetDlg::OnFileSelChange);
-    connect(Combo(1051), &QComboBox::currentIndexChanged, this, &CPrintSetDlg::OnPerPageChange);
+    connect(Check(1021), &QCheckBox::clicked, this, &ReportSettingsDialog::OnSelectAll);
+    connect(list_, &QListWidget::currentRowChanged, this, &ReportSettingsDialog::OnFileSelChange);
+    connect(Combo(1051), &QComboBox::currentIndexChanged, this,
+            &ReportSettingsDialog::OnPerPageChange);
 }
 
-bool CPrintSetDlg::ReadRecord(const QString& path) {
+bool ReportSettingsDialog::ReadRecord(const QString& path) {
     // A failed read (a bad date stops half way) leaves the record, and
     // recordPath_, as they were.
     auto next = std::make_unique<TestFile>(*record_);
@@ -273,7 +274,7 @@ bool CPrintSetDlg::ReadRecord(const QString& path) {
     return true;
 }
 
-void CPrintSetDlg::FillFields(bool withRemembered) {
+void ReportSettingsDialog::FillFields(bool withRemembered) {
     const ProjectFields f = FillProjectFields(*record_, ctx_.settings, withRemembered);
     for (int i = 0; i < kInfoTexts; ++i)
         Edit(kTextIds[i])->setText(f.texts[static_cast<size_t>(i)]);
@@ -293,7 +294,7 @@ void CPrintSetDlg::FillFields(bool withRemembered) {
     Combo(1028)->setCurrentIndex(f.rockGrade);
 }
 
-ProjectFields CPrintSetDlg::ReadFields() const {
+ProjectFields ReportSettingsDialog::ReadFields() const {
     ProjectFields f;
     for (int i = 0; i < kInfoTexts; ++i)
         f.texts[static_cast<size_t>(i)] = Edit(kTextIds[i])->text();
@@ -305,7 +306,7 @@ ProjectFields CPrintSetDlg::ReadFields() const {
     return f;
 }
 
-QStringList CPrintSetDlg::TickedNames() const {
+QStringList ReportSettingsDialog::TickedNames() const {
     QStringList names;
     for (int i = 0; i < list_->count(); ++i) {
         if (list_->item(i)->checkState() == Qt::Checked) names << list_->item(i)->text();
@@ -313,12 +314,12 @@ QStringList CPrintSetDlg::TickedNames() const {
     return names;
 }
 
-void CPrintSetDlg::OnSelectAll() {
+void ReportSettingsDialog::OnSelectAll() {
     const Qt::CheckState state = Check(1021)->isChecked() ? Qt::Checked : Qt::Unchecked;
     for (int i = 0; i < list_->count(); ++i) list_->item(i)->setCheckState(state);
 }
 
-void CPrintSetDlg::OnFileSelChange() {
+void ReportSettingsDialog::OnFileSelChange() {
     for (const int id : kTextIds) Edit(id)->clear();
     QListWidgetItem* item = list_->currentItem();
     const QString name = item ? item->text() : QStringLiteral("未知文件");
@@ -328,12 +329,12 @@ void CPrintSetDlg::OnFileSelChange() {
     FillFields(applyToFollowing_ == 1);
 }
 
-void CPrintSetDlg::OnPerPageChange() {
+void ReportSettingsDialog::OnPerPageChange() {
     const bool several = Combo(1051)->currentIndex() != 0;
     for (const int id : kOptionIds) Check(id)->setEnabled(several);
 }
 
-void CPrintSetDlg::OnSaveSingle() {
+void ReportSettingsDialog::OnSaveSingle() {
     applyToFollowing_ = Check(1044)->isChecked() ? 1 : 0;
     // The block position is the shown file's: read it again after a batch.
     // A file that cannot be read gives none, and nothing is written to it.
@@ -352,7 +353,7 @@ void CPrintSetDlg::OnSaveSingle() {
     ctx_.prompter.Message(this, SavedMessage({}), kCaption, Prompter::Icon::Information);
 }
 
-void CPrintSetDlg::OnSaveBatch() {
+void ReportSettingsDialog::OnSaveBatch() {
     applyToFollowing_ = Check(1044)->isChecked() ? 1 : 0;
     const BatchResult r = SaveBatch(ctx_.currentFolder, TickedNames(), ReadFields(), *record_);
     if (!r.written.isEmpty() || !r.unreadable.isEmpty() || r.stopped) {
@@ -365,7 +366,7 @@ void CPrintSetDlg::OnSaveBatch() {
     ctx_.prompter.Message(this, SavedMessage(r.unreadable), kCaption, Prompter::Icon::Information);
 }
 
-void CPrintSetDlg::OnOK() {
+void ReportSettingsDialog::OnOK() {
     ReportSettings& s = ctx_.settings;
     s.SetPrintList(ctx_.currentFolder, TickedNames());
     s.testsPerPage = PerPageFromIndex(Combo(1051)->currentIndex());

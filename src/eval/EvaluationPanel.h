@@ -15,10 +15,10 @@ class Session;
 // The evaluation panel in the right dock: the method, the grading criteria,
 // and the anchored length, compactness and quality of the channel. It shows
 // the session's panel state; hand-edited values go to the selected channel.
-class CInfoView : public QWidget {
+class EvaluationPanel : public QWidget {
     Q_OBJECT
 public:
-    CInfoView(QWidget* parent, Session& session);
+    EvaluationPanel(QWidget* parent, Session& session);
 
     int32_t Method() const;
     // Shows what the session's panel holds now.

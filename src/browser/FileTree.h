@@ -14,10 +14,10 @@ namespace ankora {
 class Prompter;
 
 // The tree control: reports clicks on an item's label only.
-class CMyTreeCtrl : public QTreeWidget {
+class FileTreeWidget : public QTreeWidget {
     Q_OBJECT
 public:
-    explicit CMyTreeCtrl(QWidget* parent);
+    explicit FileTreeWidget(QWidget* parent);
     // The rectangle of an item's text, where a click counts.
     QRect LabelRect(QTreeWidgetItem* item) const;
 
@@ -32,12 +32,12 @@ protected:
 // The folder of the opened test file as a tree in the left dock: the folder,
 // and its .mg files with a mark after the analysed ones. A click on a file
 // opens it; a right click deletes or renames it.
-class CMyLeftTreeView : public QWidget {
+class FileTree : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kAnalysedRole = Qt::UserRole + 1;
 
-    CMyLeftTreeView(QWidget* parent, Prompter& prompter);
+    FileTree(QWidget* parent, Prompter& prompter);
 
     // Set by the main frame: what a click on a file does, and what follows a
     // rename or a delete on disk.
@@ -67,7 +67,7 @@ public:
     QStringList RootEntries() const;
     const QString& SelectedPath() const { return selectedPath_; }
     const QString& MenuPath() const { return menuPath_; }
-    CMyTreeCtrl* Tree() const { return tree_; }
+    FileTreeWidget* Tree() const { return tree_; }
 
 private:
     void OnRightClick(QTreeWidgetItem* item, const QPoint& globalPos);
@@ -83,7 +83,7 @@ private:
     QTimer* refreshTimer_ = nullptr;
 
     Prompter& prompter_;
-    CMyTreeCtrl* tree_;
+    FileTreeWidget* tree_;
     QString treeFolder_;
     QString selectedPath_;
     QString menuPath_;

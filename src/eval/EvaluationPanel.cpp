@@ -1,4 +1,4 @@
-#include "eval/InfoView.h"
+#include "eval/EvaluationPanel.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -15,7 +15,8 @@
 
 namespace ankora {
 
-CInfoView::CInfoView(QWidget* parent, Session& session) : QWidget(parent), session_(session) {
+EvaluationPanel::EvaluationPanel(QWidget* parent, Session& session)
+    : QWidget(parent), session_(session) {
     auto* layout = new QVBoxLayout(this);
 
     auto* group = new QGroupBox(QStringLiteral("密实度评判标准"), this);
@@ -73,11 +74,11 @@ CInfoView::CInfoView(QWidget* parent, Session& session) : QWidget(parent), sessi
     layout->addWidget(qualityList_);
     layout->addStretch();
 
-    connect(MethodButton(0), &QRadioButton::clicked, this, &CInfoView::OnMethodFixed);
-    connect(MethodButton(1), &QRadioButton::clicked, this, &CInfoView::OnMethodFixed);
-    connect(MethodButton(2), &QRadioButton::clicked, this, &CInfoView::OnMethodCombined);
-    connect(gradeList_, &QComboBox::currentIndexChanged, this, &CInfoView::OnGradeChange);
-    connect(qualityList_, &QComboBox::currentIndexChanged, this, &CInfoView::OnQualityChange);
+    connect(MethodButton(0), &QRadioButton::clicked, this, &EvaluationPanel::OnMethodFixed);
+    connect(MethodButton(1), &QRadioButton::clicked, this, &EvaluationPanel::OnMethodFixed);
+    connect(MethodButton(2), &QRadioButton::clicked, this, &EvaluationPanel::OnMethodCombined);
+    connect(gradeList_, &QComboBox::currentIndexChanged, this, &EvaluationPanel::OnGradeChange);
+    connect(qualityList_, &QComboBox::currentIndexChanged, this, &EvaluationPanel::OnQualityChange);
     percentEdit_->installEventFilter(this);
 
     // Initial update: the reflected-energy method, the result controls disabled.
@@ -86,18 +87,18 @@ CInfoView::CInfoView(QWidget* parent, Session& session) : QWidget(parent), sessi
     EnableResults(false);
 }
 
-QRadioButton* CInfoView::MethodButton(int method) const {
+QRadioButton* EvaluationPanel::MethodButton(int method) const {
     return static_cast<QRadioButton*>(methods_->button(method));
 }
 
-int32_t CInfoView::Method() const { return session_.Method(); }
+int32_t EvaluationPanel::Method() const { return session_.Method(); }
 
-void CInfoView::ReadControls() {
+void EvaluationPanel::ReadControls() {
     const int checked = methods_->checkedId();
     session_.SetMethod(checked >= 0 ? checked : session_.Method(), percentEdit_->text());
 }
 
-void CInfoView::Refresh() {
+void EvaluationPanel::Refresh() {
     const EvaluationModel& m = session_.Panel();
     writing_ = true;
     if (QAbstractButton* b = methods_->button(m.method)) b->setChecked(true);
@@ -108,39 +109,39 @@ void CInfoView::Refresh() {
     writing_ = false;
 }
 
-void CInfoView::EnableResults(bool on) {
+void EvaluationPanel::EnableResults(bool on) {
     percentEdit_->setEnabled(on);
     gradeList_->setEnabled(on);
     qualityList_->setEnabled(on);
 }
 
-void CInfoView::OnMethodFixed() {
+void EvaluationPanel::OnMethodFixed() {
     ReadControls();
     EnableResults(false);
 }
 
-void CInfoView::OnMethodCombined() {
+void EvaluationPanel::OnMethodCombined() {
     ReadControls();
     EnableResults(true);
 }
 
-void CInfoView::OnPercentKillFocus() {
+void EvaluationPanel::OnPercentKillFocus() {
     ReadControls();
     session_.PercentEdited(percentEdit_->text());
     Refresh();
 }
 
-void CInfoView::OnGradeChange(int index) {
+void EvaluationPanel::OnGradeChange(int index) {
     if (writing_) return;  // only the user's choice is stored
     session_.GradePicked(index);
 }
 
-void CInfoView::OnQualityChange(int index) {
+void EvaluationPanel::OnQualityChange(int index) {
     if (writing_) return;
     session_.QualityPicked(index);
 }
 
-bool CInfoView::eventFilter(QObject* watched, QEvent* event) {
+bool EvaluationPanel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == percentEdit_ && event->type() == QEvent::FocusOut) OnPercentKillFocus();
     return QWidget::eventFilter(watched, event);
 }

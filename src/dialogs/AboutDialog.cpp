@@ -1,4 +1,4 @@
-#include "dialogs/AboutDlg.h"
+#include "dialogs/AboutDialog.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -9,7 +9,7 @@
 
 namespace ankora {
 
-CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
+AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("关于 KX-7DB"));
     auto* icon = new QLabel(this);
     icon->setPixmap(QApplication::windowIcon().isNull()

@@ -9,10 +9,10 @@ class QLineEdit;
 namespace ankora {
 
 // 设置幅值: the full-scale amplitude of one channel view.
-class CSetMVDlg : public QDialog {
+class AmplitudeDialog : public QDialog {
     Q_OBJECT
 public:
-    CSetMVDlg(QWidget* parent, int32_t amplitude, std::function<void(int32_t)> send);
+    AmplitudeDialog(QWidget* parent, int32_t amplitude, std::function<void(int32_t)> send);
 
     QLineEdit* edit() const { return edit_; }
     void OnOK();
