@@ -62,10 +62,10 @@ void BM_Repaint(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Repaint)
-    ->Arg(ankora::ID_MENU_DRAW)
-    ->Arg(ankora::ID_MENU_LIST)
-    ->Arg(ankora::ID_MENU_XIANGWEI)
-    ->Arg(ankora::ID_MENU_ENERAY)
+    ->Arg(ankora::ID_VIEW_TIME)
+    ->Arg(ankora::ID_VIEW_SPECTRUM)
+    ->Arg(ankora::ID_VIEW_PHASE)
+    ->Arg(ankora::ID_VIEW_ENERGY)
     ->ArgName("mode")
     ->Unit(benchmark::kMicrosecond);
 
@@ -85,7 +85,7 @@ void BM_FullRepaint(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FullRepaint)
-    ->Arg(ankora::ID_MENU_DRAW)
+    ->Arg(ankora::ID_VIEW_TIME)
     ->ArgName("mode")
     ->Unit(benchmark::kMicrosecond);
 

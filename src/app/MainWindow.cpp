@@ -142,7 +142,8 @@ MainWindow::MainWindow(Prompter& prompter, QSettings* settings, RecentFileList& 
     setCentralWidget(splitter_);
     session_->Frame().splitterReady = 1;
 
-    for (int id : {ID_EDIT_GTSPEED, ID_EDIT_GXSPEED, ID_EDIT_OUTLEN, ID_EDIT_INLEN})
+    for (int id :
+         {ID_EDIT_BODY_SPEED, ID_EDIT_SYSTEM_SPEED, ID_EDIT_EXPOSED_LENGTH, ID_EDIT_ANCHOR_LENGTH})
         ribbon_->Edit(id)->clear();
     SyncRibbonBoxes();
     RefreshRecentMenu();
@@ -168,8 +169,8 @@ void MainWindow::UpdateCommandUi() {
             ribbon_->SetEnabled(c.id, CommandEnabled(c.id, context));
     }
     // The fill buttons show whether their half-cycles are filled.
-    ribbon_->Action(ID_MENU_FILLTOP)->setChecked(Frame().fillUpper == 1);
-    ribbon_->Action(ID_MENU_FILLDOWN)->setChecked(Frame().fillLower == 1);
+    ribbon_->Action(ID_FILL_UPPER)->setChecked(Frame().fillUpper == 1);
+    ribbon_->Action(ID_FILL_LOWER)->setChecked(Frame().fillLower == 1);
 }
 
 void MainWindow::Show(const Outcome& out, QWidget* parent) {
@@ -211,14 +212,14 @@ void MainWindow::OnCommand(int id) {
         case ID_FILE_EXPORT_PDF:
             OnExportPdf();
             break;
-        case ID_FILE_WORD_DATA:
+        case ID_FILE_WORD_EXPORT:
             OnWordExport();
             break;
         case ID_APP_EXIT:
             close();
             break;
-        case ID_CHECK_SPEED:
-        case ID_CHECK_LEN:
+        case ID_CHECK_FIXED_SPEED:
+        case ID_CHECK_FIXED_LENGTH:
             session_->FrameCommand(id);
             SyncRibbonBoxes();
             break;
@@ -296,31 +297,31 @@ void MainWindow::OnWordExport() {
 
 void MainWindow::SyncRibbonBoxes() {
     const RibbonState& r = Frame().ribbon;
-    ribbon_->Check(ID_CHECK_SPEED)->setChecked(r.fixedSpeed == 1);
-    ribbon_->Check(ID_CHECK_LEN)->setChecked(r.fixedLength == 1);
-    ribbon_->Edit(ID_EDIT_GTSPEED)->setEnabled(r.speedEditsEnabled == 1);
-    ribbon_->Edit(ID_EDIT_GXSPEED)->setEnabled(r.speedEditsEnabled == 1);
-    ribbon_->Edit(ID_EDIT_OUTLEN)->setEnabled(r.lengthEditsEnabled == 1);
-    ribbon_->Edit(ID_EDIT_INLEN)->setEnabled(r.lengthEditsEnabled == 1);
+    ribbon_->Check(ID_CHECK_FIXED_SPEED)->setChecked(r.fixedSpeed == 1);
+    ribbon_->Check(ID_CHECK_FIXED_LENGTH)->setChecked(r.fixedLength == 1);
+    ribbon_->Edit(ID_EDIT_BODY_SPEED)->setEnabled(r.speedEditsEnabled == 1);
+    ribbon_->Edit(ID_EDIT_SYSTEM_SPEED)->setEnabled(r.speedEditsEnabled == 1);
+    ribbon_->Edit(ID_EDIT_EXPOSED_LENGTH)->setEnabled(r.lengthEditsEnabled == 1);
+    ribbon_->Edit(ID_EDIT_ANCHOR_LENGTH)->setEnabled(r.lengthEditsEnabled == 1);
 }
 
 RibbonValues MainWindow::ReadRibbon() {
     RibbonValues v;
-    v.exposedLength = ReadLengthText(ribbon_->Edit(ID_EDIT_OUTLEN)->text());
-    v.anchorLength = ReadLengthText(ribbon_->Edit(ID_EDIT_INLEN)->text());
-    v.bodySpeed = ReadSpeedText(ribbon_->Edit(ID_EDIT_GTSPEED)->text());
-    v.systemSpeed = ReadSpeedText(ribbon_->Edit(ID_EDIT_GXSPEED)->text());
+    v.exposedLength = ReadLengthText(ribbon_->Edit(ID_EDIT_EXPOSED_LENGTH)->text());
+    v.anchorLength = ReadLengthText(ribbon_->Edit(ID_EDIT_ANCHOR_LENGTH)->text());
+    v.bodySpeed = ReadSpeedText(ribbon_->Edit(ID_EDIT_BODY_SPEED)->text());
+    v.systemSpeed = ReadSpeedText(ribbon_->Edit(ID_EDIT_SYSTEM_SPEED)->text());
     return v;
 }
 
 void MainWindow::WriteSpeeds(int32_t bodySpeed, int32_t systemSpeed) {
-    ribbon_->Edit(ID_EDIT_GTSPEED)->setText(FormatSpeed(bodySpeed));
-    ribbon_->Edit(ID_EDIT_GXSPEED)->setText(FormatSpeed(systemSpeed));
+    ribbon_->Edit(ID_EDIT_BODY_SPEED)->setText(FormatSpeed(bodySpeed));
+    ribbon_->Edit(ID_EDIT_SYSTEM_SPEED)->setText(FormatSpeed(systemSpeed));
 }
 
 void MainWindow::WriteLengths(float exposedLength, float anchorLength) {
-    ribbon_->Edit(ID_EDIT_OUTLEN)->setText(FormatLength(exposedLength));
-    ribbon_->Edit(ID_EDIT_INLEN)->setText(FormatLength(anchorLength));
+    ribbon_->Edit(ID_EDIT_EXPOSED_LENGTH)->setText(FormatLength(exposedLength));
+    ribbon_->Edit(ID_EDIT_ANCHOR_LENGTH)->setText(FormatLength(anchorLength));
 }
 
 void MainWindow::ApplyRibbonValues() { Show(session_->ApplyRibbon(ReadRibbon()), this); }

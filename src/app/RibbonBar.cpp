@@ -58,16 +58,17 @@ RibbonBar::RibbonBar(QWidget* parent) : QWidget(parent) {
     homeLayout->setSpacing(2);
     AddLargeButtons(AddPanel(home, QStringLiteral("文件")),
                     {ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW,
-                     ID_FILE_EXPORT_PDF, ID_FILE_PRINT_SETUP, ID_FILE_WORD_DATA});
+                     ID_FILE_EXPORT_PDF, ID_FILE_PRINT_SETUP, ID_FILE_WORD_EXPORT});
     QWidget* view = AddPanel(home, QStringLiteral("视图"));
-    AddLargeButtons(view, {ID_MENU_DRAW, ID_MENU_LIST, ID_MENU_XIANGWEI, ID_MENU_ENERAY});
-    AddLargeButtons(view, {ID_MENU_COMPRESS, ID_MENU_EXPAND}, true);
-    AddLargeButtons(view, {ID_MENU_FILLTOP, ID_MENU_FILLDOWN}, true);
-    AddBoxes(AddPanel(home, QStringLiteral("波速")), ID_EDIT_GTSPEED,
-             QStringLiteral("杆体波速(m/s)"), ID_EDIT_GXSPEED, QStringLiteral("杆系波速(m/s)"),
-             ID_CHECK_SPEED, QStringLiteral("定波速"));
-    AddBoxes(AddPanel(home, QStringLiteral("长度")), ID_EDIT_OUTLEN, QStringLiteral("外露长度(m)"),
-             ID_EDIT_INLEN, QStringLiteral("锚固长度(m)"), ID_CHECK_LEN, QStringLiteral("定杆长"));
+    AddLargeButtons(view, {ID_VIEW_TIME, ID_VIEW_SPECTRUM, ID_VIEW_PHASE, ID_VIEW_ENERGY});
+    AddLargeButtons(view, {ID_ZOOM_OUT, ID_ZOOM_IN}, true);
+    AddLargeButtons(view, {ID_FILL_UPPER, ID_FILL_LOWER}, true);
+    AddBoxes(AddPanel(home, QStringLiteral("波速")), ID_EDIT_BODY_SPEED,
+             QStringLiteral("杆体波速(m/s)"), ID_EDIT_SYSTEM_SPEED, QStringLiteral("杆系波速(m/s)"),
+             ID_CHECK_FIXED_SPEED, QStringLiteral("定波速"));
+    AddBoxes(AddPanel(home, QStringLiteral("长度")), ID_EDIT_EXPOSED_LENGTH,
+             QStringLiteral("外露长度(m)"), ID_EDIT_ANCHOR_LENGTH, QStringLiteral("锚固长度(m)"),
+             ID_CHECK_FIXED_LENGTH, QStringLiteral("定杆长"));
     homeLayout->addStretch();
     tabs_->addTab(home, QStringLiteral("主页"));
     tabs_->setTabToolTip(0, QStringLiteral("主页 (Alt+H)"));
@@ -103,8 +104,9 @@ bool RibbonBar::eventFilter(QObject* watched, QEvent* event) {
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w) return QWidget::eventFilter(watched, event);
     const auto within = [w](QWidget* box) { return box && (w == box || box->isAncestorOf(w)); };
-    const bool speedBox = within(Edit(ID_EDIT_GTSPEED)) || within(Edit(ID_EDIT_GXSPEED));
-    const bool lengthBox = within(Edit(ID_EDIT_OUTLEN)) || within(Edit(ID_EDIT_INLEN));
+    const bool speedBox = within(Edit(ID_EDIT_BODY_SPEED)) || within(Edit(ID_EDIT_SYSTEM_SPEED));
+    const bool lengthBox =
+        within(Edit(ID_EDIT_EXPOSED_LENGTH)) || within(Edit(ID_EDIT_ANCHOR_LENGTH));
     if (speedBox) speedEditTouched_ = true;
     if (lengthBox) lengthEditTouched_ = true;
     if (!speedBox && speedEditTouched_) {

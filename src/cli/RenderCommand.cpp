@@ -12,10 +12,10 @@ namespace ankora::cli {
 namespace {
 
 bool ParseMode(const QString& text, int& mode) {
-    static const std::pair<const char*, int> modes[] = {{"time", ID_MENU_DRAW},
-                                                        {"spectrum", ID_MENU_LIST},
-                                                        {"phase", ID_MENU_XIANGWEI},
-                                                        {"energy", ID_MENU_ENERAY}};
+    static const std::pair<const char*, int> modes[] = {{"time", ID_VIEW_TIME},
+                                                        {"spectrum", ID_VIEW_SPECTRUM},
+                                                        {"phase", ID_VIEW_PHASE},
+                                                        {"energy", ID_VIEW_ENERGY}};
     for (const auto& [name, id] : modes) {
         if (text == QLatin1String(name)) {
             mode = id;
@@ -42,7 +42,7 @@ int RunRender(const QStringList& given, Output& io) {
     QStringList args = given;
     QString modeText = QStringLiteral("time"), sizeText = QStringLiteral("1600x900"), png;
     bool hasMode = false, hasSize = false, hasPng = false;
-    int mode = ID_MENU_DRAW;
+    int mode = ID_VIEW_TIME;
     QSize size;
     if (!TakeOption(args, QStringLiteral("--mode"), modeText, hasMode) ||
         !TakeOption(args, QStringLiteral("--size"), sizeText, hasSize) ||

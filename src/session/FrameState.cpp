@@ -45,7 +45,7 @@ void FrameState::ToggleFillLower() {
 
 int32_t FrameState::SetViewMode(int32_t mode) {
     viewMode = mode;
-    return mode == ID_MENU_DRAW ? 0 : 1;
+    return mode == ID_VIEW_TIME ? 0 : 1;
 }
 
 }  // namespace ankora

@@ -21,7 +21,7 @@ struct RibbonState {
 
 // What the three channel views share.
 struct FrameState {
-    int32_t viewMode = ID_MENU_DRAW;
+    int32_t viewMode = ID_VIEW_TIME;
     int32_t fillUpper = 0;
     int32_t fillLower = 0;
     int32_t fileLoaded = 0;
@@ -42,9 +42,9 @@ struct FrameState {
     int32_t SetViewMode(int32_t mode);
     bool ModeEnabled(int32_t mode) const { return viewMode != mode; }
     // Spectrum, phase and energy share the spectral layout; the time domain has its own.
-    bool SpectralMode() const { return viewMode != ID_MENU_DRAW; }
+    bool SpectralMode() const { return viewMode != ID_VIEW_TIME; }
 };
 
-inline bool IsPlotMode(int id) { return id >= ID_MENU_DRAW && id <= ID_MENU_ENERAY; }
+inline bool IsPlotMode(int id) { return id >= ID_VIEW_TIME && id <= ID_VIEW_ENERGY; }
 
 }  // namespace ankora

@@ -245,10 +245,10 @@ void Session::SetSystemSpeed(int32_t speed) { current_->data.instrSystemSpeed = 
 Outcome Session::FrameCommand(int id) {
     Outcome out;
     switch (id) {
-        case ID_MENU_DRAW:
-        case ID_MENU_LIST:
-        case ID_MENU_XIANGWEI:
-        case ID_MENU_ENERAY:
+        case ID_VIEW_TIME:
+        case ID_VIEW_SPECTRUM:
+        case ID_VIEW_PHASE:
+        case ID_VIEW_ENERGY:
             frame_.SetViewMode(id);
             // The phase is worked out only for the plot that shows it.
             if (PhaseShown() && frame_.fileLoaded) {
@@ -256,25 +256,25 @@ Outcome Session::FrameCommand(int id) {
             }
             out.layout = true;
             break;
-        case ID_MENU_COMPRESS:
-        case ID_MENU_EXPAND:
-            if (id == ID_MENU_COMPRESS ? frame_.Compress() : frame_.Expand()) {
+        case ID_ZOOM_OUT:
+        case ID_ZOOM_IN:
+            if (id == ID_ZOOM_OUT ? frame_.Compress() : frame_.Expand()) {
                 for (ChannelState& c : channels_) c.zoom = frame_.Zoom();
             }
             out.layout = true;
             break;
-        case ID_MENU_FILLTOP:
+        case ID_FILL_UPPER:
             frame_.ToggleFillUpper();
             out.layout = true;
             break;
-        case ID_MENU_FILLDOWN:
+        case ID_FILL_LOWER:
             frame_.ToggleFillLower();
             out.layout = true;
             break;
-        case ID_CHECK_SPEED:
+        case ID_CHECK_FIXED_SPEED:
             frame_.ribbon.ToggleFixedSpeed();
             break;
-        case ID_CHECK_LEN:
+        case ID_CHECK_FIXED_LENGTH:
             frame_.ribbon.ToggleFixedLength();
             break;
         default:

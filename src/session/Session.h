@@ -54,7 +54,7 @@ public:
     const FrameState& Frame() const { return frame_; }
     FrameState& Frame() { return frame_; }
     bool SpectralMode() const { return frame_.SpectralMode(); }
-    bool PhaseShown() const { return frame_.viewMode == ID_MENU_XIANGWEI; }
+    bool PhaseShown() const { return frame_.viewMode == ID_VIEW_PHASE; }
     const EvaluationModel& Panel() const { return panel_; }
     int32_t Method() const { return panel_.method; }
     int32_t& DefectStartCount(int ch) { return defectStartCount_[static_cast<size_t>(ch)]; }

@@ -56,17 +56,17 @@ void PaintBase(QPainter& p, const Session& s, int ch, QSize sz, const QFont& fon
     }
     if (!timeDomain) {
         switch (frame.viewMode) {
-            case ID_MENU_LIST: {
+            case ID_VIEW_SPECTRUM: {
                 const PlotScale scale = SpectrumPlotScale(c, n, sz.width(), sz.height());
                 DrawSpectrumPlot(p, sz, c, n, scale, c.spectrum.resolutionHz, buffers);
                 DrawSpectrumReadouts(p, sz.width(), SpectrumReadoutsFor(c, n, scale.stepX), font);
                 break;
             }
-            case ID_MENU_XIANGWEI:
+            case ID_VIEW_PHASE:
                 DrawPhasePlot(p, sz, c, n, PhasePlotScale(n, sz.width(), sz.height()),
                               c.spectrum.resolutionHz, buffers);
                 break;
-            case ID_MENU_ENERAY:
+            case ID_VIEW_ENERGY:
                 DrawEnergyPlot(p, sz, c, n, EnergyPlotScale(c, n, sz.width(), sz.height()),
                                rec.sampleIntervalUs, buffers);
                 break;

@@ -100,25 +100,25 @@ void ChannelView::keyPressEvent(QKeyEvent* event) {
             OpenFilterDialog();
             break;
         case Qt::Key_S:
-            host_.RunCommand(ID_MENU_DRAW);
+            host_.RunCommand(ID_VIEW_TIME);
             break;
         case Qt::Key_Y:
-            host_.RunCommand(ID_MENU_LIST);
+            host_.RunCommand(ID_VIEW_SPECTRUM);
             break;
         case Qt::Key_X:
-            host_.RunCommand(ID_MENU_XIANGWEI);
+            host_.RunCommand(ID_VIEW_PHASE);
             break;
         case Qt::Key_E:
-            host_.RunCommand(ID_MENU_ENERAY);
+            host_.RunCommand(ID_VIEW_ENERGY);
             break;
         case Qt::Key_M:
             host_.Show(s.ToggleIntegrate(channel_), this);
             break;
         case Qt::Key_BracketLeft:
-            host_.RunCommand(ID_MENU_COMPRESS);
+            host_.RunCommand(ID_ZOOM_OUT);
             break;
         case Qt::Key_BracketRight:
-            host_.RunCommand(ID_MENU_EXPAND);
+            host_.RunCommand(ID_ZOOM_IN);
             break;
         default:
             break;

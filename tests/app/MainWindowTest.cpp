@@ -35,8 +35,8 @@ TEST_F(MainWindowTest, StartsWithTheRibbonDocksAndCommandStates) {
               (QStringList{"时域分析", "频谱分析", "相位分析", "瞬时能量", "压缩", "拉伸",
                            "填充上半周", "填充下半周"}));
     EXPECT_EQ(r->PanelButtonTexts(1, 0), (QStringList{"版本号", "联系我们"}));
-    EXPECT_TRUE(r->Action(ID_MENU_DRAW)->toolTip().startsWith(QStringLiteral("时域分析 ( S )")));
-    EXPECT_TRUE(r->Action(ID_MENU_COMPRESS)->toolTip().startsWith(QStringLiteral("压缩 ( [ )")));
+    EXPECT_TRUE(r->Action(ID_VIEW_TIME)->toolTip().startsWith(QStringLiteral("时域分析 ( S )")));
+    EXPECT_TRUE(r->Action(ID_ZOOM_OUT)->toolTip().startsWith(QStringLiteral("压缩 ( [ )")));
     EXPECT_EQ(r->Action(ID_FILE_OPEN)->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
     EXPECT_EQ(r->Action(ID_FILE_SAVE)->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
     EXPECT_EQ(r->Action(ID_FILE_PRINT)->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
@@ -48,17 +48,17 @@ TEST_F(MainWindowTest, StartsWithTheRibbonDocksAndCommandStates) {
     EXPECT_TRUE(menu.contains(QStringLiteral("最近使用的文档")));
     EXPECT_EQ(menu.last(), QStringLiteral("退出(&X)"));
 
-    EXPECT_FALSE(r->Action(ID_MENU_DRAW)->isEnabled());
-    for (int id : {ID_MENU_LIST, ID_MENU_XIANGWEI, ID_MENU_ENERAY, ID_MENU_COMPRESS, ID_MENU_EXPAND,
-                   ID_FILE_OPEN})
+    EXPECT_FALSE(r->Action(ID_VIEW_TIME)->isEnabled());
+    for (int id :
+         {ID_VIEW_SPECTRUM, ID_VIEW_PHASE, ID_VIEW_ENERGY, ID_ZOOM_OUT, ID_ZOOM_IN, ID_FILE_OPEN})
         EXPECT_TRUE(r->Action(id)->isEnabled()) << id;
     for (int id : {ID_FILE_SAVE, ID_FILE_PRINT_SETUP, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW,
-                   ID_FILE_WORD_DATA})
+                   ID_FILE_WORD_EXPORT})
         EXPECT_FALSE(r->Action(id)->isEnabled()) << id;
-    EXPECT_TRUE(r->Check(ID_CHECK_SPEED)->isChecked());
-    EXPECT_FALSE(r->Check(ID_CHECK_LEN)->isChecked());
-    EXPECT_TRUE(r->Edit(ID_EDIT_GTSPEED)->isEnabled());
-    EXPECT_FALSE(r->Edit(ID_EDIT_OUTLEN)->isEnabled());
+    EXPECT_TRUE(r->Check(ID_CHECK_FIXED_SPEED)->isChecked());
+    EXPECT_FALSE(r->Check(ID_CHECK_FIXED_LENGTH)->isChecked());
+    EXPECT_TRUE(r->Edit(ID_EDIT_BODY_SPEED)->isEnabled());
+    EXPECT_FALSE(r->Edit(ID_EDIT_EXPOSED_LENGTH)->isEnabled());
 
     QStringList docks;
     for (QDockWidget* d : frame->findChildren<QDockWidget*>()) {
@@ -84,38 +84,38 @@ TEST_F(MainWindowTest, StartsWithTheRibbonDocksAndCommandStates) {
 
 TEST_F(MainWindowTest, ZoomFillAndModeCommands) {
     RibbonBar* r = frame->Ribbon();
-    frame->OnCommand(ID_MENU_COMPRESS);
-    EXPECT_FALSE(r->Action(ID_MENU_COMPRESS)->isEnabled());
+    frame->OnCommand(ID_ZOOM_OUT);
+    EXPECT_FALSE(r->Action(ID_ZOOM_OUT)->isEnabled());
     EXPECT_EQ(State(2).zoom, 0.5f);
-    for (int i = 0; i < 4; ++i) frame->OnCommand(ID_MENU_EXPAND);
-    EXPECT_FALSE(r->Action(ID_MENU_EXPAND)->isEnabled());
+    for (int i = 0; i < 4; ++i) frame->OnCommand(ID_ZOOM_IN);
+    EXPECT_FALSE(r->Action(ID_ZOOM_IN)->isEnabled());
     EXPECT_EQ(State(0).zoom, 4.0f);
 
-    frame->OnCommand(ID_MENU_FILLTOP);
-    frame->OnCommand(ID_MENU_FILLDOWN);
+    frame->OnCommand(ID_FILL_UPPER);
+    frame->OnCommand(ID_FILL_LOWER);
     EXPECT_EQ(frame->Frame().fillUpper, 0);
     EXPECT_EQ(frame->Frame().fillLower, 1);
     // The buttons show the state.
-    EXPECT_FALSE(r->Action(ID_MENU_FILLTOP)->isChecked());
-    EXPECT_TRUE(r->Action(ID_MENU_FILLDOWN)->isChecked());
+    EXPECT_FALSE(r->Action(ID_FILL_UPPER)->isChecked());
+    EXPECT_TRUE(r->Action(ID_FILL_LOWER)->isChecked());
 
-    frame->OnCommand(ID_MENU_LIST);
-    EXPECT_EQ(frame->Frame().viewMode, ID_MENU_LIST);
+    frame->OnCommand(ID_VIEW_SPECTRUM);
+    EXPECT_EQ(frame->Frame().viewMode, ID_VIEW_SPECTRUM);
     EXPECT_EQ((S().SpectralMode() ? 1 : 0), 1);
-    EXPECT_FALSE(r->Action(ID_MENU_LIST)->isEnabled());
-    EXPECT_TRUE(r->Action(ID_MENU_DRAW)->isEnabled());
+    EXPECT_FALSE(r->Action(ID_VIEW_SPECTRUM)->isEnabled());
+    EXPECT_TRUE(r->Action(ID_VIEW_TIME)->isEnabled());
     // The keys of a channel view do the same.
     const struct {
         Qt::Key key;
         int mode;
-    } keys[] = {{Qt::Key_X, ID_MENU_XIANGWEI},
-                {Qt::Key_E, ID_MENU_ENERAY},
-                {Qt::Key_S, ID_MENU_DRAW},
-                {Qt::Key_Y, ID_MENU_LIST}};
+    } keys[] = {{Qt::Key_X, ID_VIEW_PHASE},
+                {Qt::Key_E, ID_VIEW_ENERGY},
+                {Qt::Key_S, ID_VIEW_TIME},
+                {Qt::Key_Y, ID_VIEW_SPECTRUM}};
     for (const auto& k : keys) {
         QTest::keyClick(View(1), k.key);
         EXPECT_EQ(frame->Frame().viewMode, k.mode);
-        EXPECT_EQ((S().SpectralMode() ? 1 : 0), k.mode == ID_MENU_DRAW ? 0 : 1);
+        EXPECT_EQ((S().SpectralMode() ? 1 : 0), k.mode == ID_VIEW_TIME ? 0 : 1);
     }
     QTest::keyClick(View(1), Qt::Key_BracketLeft);
     EXPECT_EQ(frame->Frame().zoomIndex, 3);
@@ -147,10 +147,10 @@ TEST_F(MainWindowTest, OpeningAFileFillsTheViewsRibbonAndPanel) {
         EXPECT_FLOAT_EQ(c.anchorLength, rec.Channel(ch).panelAnchorLength);
     }
     RibbonBar* r = frame->Ribbon();
-    EXPECT_EQ(r->Edit(ID_EDIT_GTSPEED)->text(), QStringLiteral("5000"));
-    EXPECT_EQ(r->Edit(ID_EDIT_GXSPEED)->text(), QStringLiteral("4000"));
-    EXPECT_EQ(r->Edit(ID_EDIT_OUTLEN)->text(), QStringLiteral("0.200"));
-    EXPECT_EQ(r->Edit(ID_EDIT_INLEN)->text(), QStringLiteral("2.800"));
+    EXPECT_EQ(r->Edit(ID_EDIT_BODY_SPEED)->text(), QStringLiteral("5000"));
+    EXPECT_EQ(r->Edit(ID_EDIT_SYSTEM_SPEED)->text(), QStringLiteral("4000"));
+    EXPECT_EQ(r->Edit(ID_EDIT_EXPOSED_LENGTH)->text(), QStringLiteral("0.200"));
+    EXPECT_EQ(r->Edit(ID_EDIT_ANCHOR_LENGTH)->text(), QStringLiteral("2.800"));
     for (int ch = 0; ch < 3; ++ch)
         EXPECT_EQ(S().Channel(ch).compactnessPct, rec.Channel(ch).compactnessPct);
     EXPECT_TRUE(frame->EvalPanel()->PercentEdit()->text().isEmpty());  // controls wait for a click
@@ -218,18 +218,18 @@ TEST_F(MainWindowTest, UnscalableRecordsDrawWithoutATrace) {
     const QString empty =
         Write(QStringLiteral("none.mg"),
               synth::MgBuilder().I32(mg::kSampleCount, 0).I32(mg::kSampleIntervalUs, 0).Bytes());
-    for (int mode : {ID_MENU_DRAW, ID_MENU_LIST, ID_MENU_XIANGWEI, ID_MENU_ENERAY}) {
+    for (int mode : {ID_VIEW_TIME, ID_VIEW_SPECTRUM, ID_VIEW_PHASE, ID_VIEW_ENERGY}) {
         frame->OnCommand(mode);
         for (int ch = 0; ch < 3; ++ch) Rendered(ch);
     }
     ASSERT_TRUE(frame->OpenDocument(empty));
-    for (int mode : {ID_MENU_LIST, ID_MENU_XIANGWEI, ID_MENU_ENERAY, ID_MENU_DRAW}) {
+    for (int mode : {ID_VIEW_SPECTRUM, ID_VIEW_PHASE, ID_VIEW_ENERGY, ID_VIEW_TIME}) {
         frame->OnCommand(mode);
         for (int ch = 0; ch < 3; ++ch) Rendered(ch);
     }
     // A constant energy (silence) draws flat on the baseline.
     ASSERT_TRUE(frame->OpenDocument(Write(QStringLiteral("flat.mg"), synth::MgBuilder().Bytes())));
-    frame->OnCommand(ID_MENU_ENERAY);
+    frame->OnCommand(ID_VIEW_ENERGY);
     const QImage img = Rendered(1);
     EXPECT_EQ(img.pixelColor(img.width() / 2 + 3, img.height() - 20), QColor(128, 128, 255));
 }

@@ -40,12 +40,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
              .ok)
         return 0;
     for (int ch = 0; ch < 3; ++ch) session.SetViewSize(ch, base.size());
-    for (const int mode : {ID_MENU_DRAW, ID_MENU_LIST, ID_MENU_XIANGWEI, ID_MENU_ENERAY}) {
+    for (const int mode : {ID_VIEW_TIME, ID_VIEW_SPECTRUM, ID_VIEW_PHASE, ID_VIEW_ENERGY}) {
         session.FrameCommand(mode);
         for (int ch = 0; ch < 3; ++ch) PaintChannel(session, ch, base, composed, font, buffers);
     }
     // The time axis of a maximised view, and a cursor placed at the last column.
-    session.FrameCommand(ID_MENU_DRAW);
+    session.FrameCommand(ID_VIEW_TIME);
     session.ToggleMaximise(0);
     session.Release(0, base.width() - 1);
     PaintChannel(session, 0, base, composed, font, buffers);

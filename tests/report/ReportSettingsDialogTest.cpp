@@ -244,7 +244,7 @@ TEST_F(PrintSetWindow, TheCommandOpensTheDialogAndTheWindowKeepsItsTest) {
     ASSERT_EQ(prompter.dialogTitles.size(), 1u);
     EXPECT_EQ(frame->Report().printList, (QStringList{"A.mg", "B.mg"}));
     EXPECT_EQ(S().Current().data.instrBodySpeed, 5000);  // still the test on screen
-    for (int id : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_WORD_DATA})
+    for (int id : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_WORD_EXPORT})
         EXPECT_TRUE(frame->Ribbon()->Action(id)->isEnabled());
 
     prompter.dialogAnswers.push_back([](QDialog&) { return QDialog::Rejected; });

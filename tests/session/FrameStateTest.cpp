@@ -27,10 +27,10 @@ TEST(FrameState, FillsAreExclusiveAndModesDisableThemselves) {
     EXPECT_EQ(f.fillLower, 1);
     f.ToggleFillLower();
     EXPECT_EQ(f.fillLower, 0);
-    EXPECT_FALSE(f.ModeEnabled(ID_MENU_DRAW));
-    EXPECT_TRUE(f.ModeEnabled(ID_MENU_LIST));
-    EXPECT_EQ(f.SetViewMode(ID_MENU_ENERAY), 1);
-    EXPECT_EQ(f.SetViewMode(ID_MENU_DRAW), 0);
+    EXPECT_FALSE(f.ModeEnabled(ID_VIEW_TIME));
+    EXPECT_TRUE(f.ModeEnabled(ID_VIEW_SPECTRUM));
+    EXPECT_EQ(f.SetViewMode(ID_VIEW_ENERGY), 1);
+    EXPECT_EQ(f.SetViewMode(ID_VIEW_TIME), 0);
 }
 
 TEST(RibbonState, CheckBoxesStayExclusive) {

@@ -74,7 +74,7 @@ TEST_F(SessionTest, ThePhaseIsWorkedOutForThePhasePlot) {
         CalcSpectrum(samples, phase, 10.0f, r, 1500);
         return phase;
     };
-    s.FrameCommand(ID_MENU_XIANGWEI);
+    s.FrameCommand(ID_VIEW_PHASE);
     for (int ch = 0; ch < 3; ++ch) EXPECT_EQ(s.Channel(ch).phaseTable, expected(ch)) << ch;
     s.SetFilter(1, 400);  // while it is shown, the phase follows the filter
     EXPECT_EQ(s.Channel(1).phaseTable, expected(1));
@@ -97,7 +97,7 @@ TEST_F(SessionTest, CommandsSayWhatTheWindowMustShow) {
     out = s.PlaceMarker(1, MarkerKind::Head, RibbonValues{});  // beyond the bottom
     EXPECT_EQ(out.warning, QStringLiteral("定义的桩顶位置需小于外露和桩底！"));
 
-    out = s.FrameCommand(ID_MENU_LIST);
+    out = s.FrameCommand(ID_VIEW_SPECTRUM);
     EXPECT_TRUE(out.layout);
     EXPECT_TRUE(s.SpectralMode());
     out = s.Press(0);  // outside the time domain the panel is cleared

@@ -113,8 +113,8 @@ TEST(PaintChannel, ExtremeStoredValuesPaintInEveryMode) {
         ASSERT_TRUE(s.Open(path, dir.path(), AnchorRule::PanelAnchorLength).ok);
         for (int ch = 0; ch < 3; ++ch) s.SetViewSize(ch, QSize(kW, kH));
         s.ToggleMaximise(0);
-        if (index % 2) s.FrameCommand(ID_MENU_FILLTOP);
-        for (const int mode : {ID_MENU_DRAW, ID_MENU_LIST, ID_MENU_XIANGWEI, ID_MENU_ENERAY}) {
+        if (index % 2) s.FrameCommand(ID_FILL_UPPER);
+        for (const int mode : {ID_VIEW_TIME, ID_VIEW_SPECTRUM, ID_VIEW_PHASE, ID_VIEW_ENERGY}) {
             s.FrameCommand(mode);
             for (int ch = 0; ch < 3; ++ch) {
                 PaintChannel(s, ch, base, composed, font, buffers);
@@ -126,10 +126,10 @@ TEST(PaintChannel, ExtremeStoredValuesPaintInEveryMode) {
             }
         }
         // The zoom extremes too.
-        s.FrameCommand(ID_MENU_DRAW);
-        s.FrameCommand(ID_MENU_COMPRESS);
+        s.FrameCommand(ID_VIEW_TIME);
+        s.FrameCommand(ID_ZOOM_OUT);
         PaintChannel(s, 0, base, composed, font, buffers);
-        for (int i = 0; i < 4; ++i) s.FrameCommand(ID_MENU_EXPAND);
+        for (int i = 0; i < 4; ++i) s.FrameCommand(ID_ZOOM_IN);
         PaintChannel(s, 0, base, composed, font, buffers);
     }
 }
@@ -189,7 +189,7 @@ TEST(PaintChannel, PaintingChangesNothingInTheSession) {
     const SpectrumResult spectrum = s.Frame().spectrumResult;
     QImage base(900, 200, QImage::Format_RGB32), composed(900, 200, QImage::Format_RGB32);
     TraceBuffers buffers;
-    for (const int mode : {ID_MENU_DRAW, ID_MENU_LIST, ID_MENU_XIANGWEI, ID_MENU_ENERAY}) {
+    for (const int mode : {ID_VIEW_TIME, ID_VIEW_SPECTRUM, ID_VIEW_PHASE, ID_VIEW_ENERGY}) {
         s.FrameCommand(mode);
         const QByteArray before = snapshot();
         for (int ch = 2; ch >= 0; --ch) PaintChannel(s, ch, base, composed, WaveFont(), buffers);

@@ -50,8 +50,8 @@ TEST_F(Analysis, ClickSelectsPublishesAndDragsTheCursor) {
     EXPECT_EQ(S().SelectedChannel(), 1);
     EXPECT_EQ(Rendered(1).pixelColor(3, 3), QColor(204, 255, 255));
     EXPECT_EQ(Rendered(0).pixelColor(3, 3), QColor(255, 255, 255));
-    EXPECT_EQ(Box(ID_EDIT_OUTLEN)->text(), QStringLiteral("0.200"));
-    EXPECT_EQ(Box(ID_EDIT_INLEN)->text(), QStringLiteral("2.800"));
+    EXPECT_EQ(Box(ID_EDIT_EXPOSED_LENGTH)->text(), QStringLiteral("0.200"));
+    EXPECT_EQ(Box(ID_EDIT_ANCHOR_LENGTH)->text(), QStringLiteral("2.800"));
     EXPECT_EQ(State(1).cursorPos, 100);
 
     Drag(1, 100, 160);
@@ -83,7 +83,7 @@ TEST_F(Analysis, HeadFromTheMenuPlacesFreeEndAndBottom) {
     EXPECT_EQ(c.bottomPos, 187);
     EXPECT_EQ(c.cursorSet, 0);
     EXPECT_FLOAT_EQ(c.totalLength, 2.98f);
-    EXPECT_EQ(Box(ID_EDIT_INLEN)->text(), QStringLiteral("2.780"));
+    EXPECT_EQ(Box(ID_EDIT_ANCHOR_LENGTH)->text(), QStringLiteral("2.780"));
     // The reflected-energy method graded the channel.
     const int p =
         CalcCompactnessByWindow(S().Current().data.rawSamples[0].data(), 2048, 10, 187, 48);
@@ -106,18 +106,18 @@ TEST_F(Analysis, HeadFromTheMenuPlacesFreeEndAndBottom) {
 TEST_F(Analysis, FixedLengthTypedValuesApplyAtTheFirstClickOutside) {
     Click(0, 40);
     Menu(0, 40, ID_MARK_HEAD);
-    QCheckBox* box = frame->Ribbon()->Check(ID_CHECK_LEN);
+    QCheckBox* box = frame->Ribbon()->Check(ID_CHECK_FIXED_LENGTH);
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));  // on the indicator
     EXPECT_EQ(frame->Frame().ribbon.fixedLength, 1);
-    EXPECT_FALSE(frame->Ribbon()->Check(ID_CHECK_SPEED)->isChecked());
-    EXPECT_FALSE(Box(ID_EDIT_GTSPEED)->isEnabled());
-    ASSERT_TRUE(Box(ID_EDIT_OUTLEN)->isEnabled());
+    EXPECT_FALSE(frame->Ribbon()->Check(ID_CHECK_FIXED_SPEED)->isChecked());
+    EXPECT_FALSE(Box(ID_EDIT_BODY_SPEED)->isEnabled());
+    ASSERT_TRUE(Box(ID_EDIT_EXPOSED_LENGTH)->isEnabled());
 
-    QTest::mouseClick(Box(ID_EDIT_OUTLEN), Qt::LeftButton);
-    Box(ID_EDIT_OUTLEN)->setText(QStringLiteral("0.25"));
-    QTest::mouseClick(Box(ID_EDIT_INLEN),
+    QTest::mouseClick(Box(ID_EDIT_EXPOSED_LENGTH), Qt::LeftButton);
+    Box(ID_EDIT_EXPOSED_LENGTH)->setText(QStringLiteral("0.25"));
+    QTest::mouseClick(Box(ID_EDIT_ANCHOR_LENGTH),
                       Qt::LeftButton);  // the other box of the pair: nothing yet
-    Box(ID_EDIT_INLEN)->setText(QStringLiteral("3.0"));
+    Box(ID_EDIT_ANCHOR_LENGTH)->setText(QStringLiteral("3.0"));
     EXPECT_EQ(State(0).bodySpeed, 5000);
     Click(2, 500);  // outside: applied to the view selected when the click arrives
     EXPECT_EQ(State(0).bodySpeed, 6250);    // 0.25 m over 8 samples of 10 us
@@ -208,7 +208,7 @@ TEST_F(Analysis, KeysMoveTheCursorAndScaleTheTrace) {
     EXPECT_EQ(State(0).integrateMode, 1);
     EXPECT_EQ(Rendered(0).pixelColor(30, 30), QColor(255, 0, 0));  // the integration mark
 
-    frame->OnCommand(ID_MENU_LIST);
+    frame->OnCommand(ID_VIEW_SPECTRUM);
     const size_t menus = prompter.menus.size();
     QTest::mouseClick(View(0), Qt::RightButton, {}, QPoint(50, 40));
     EXPECT_EQ(prompter.menus.size(), menus);  // no menu outside the time domain
@@ -231,7 +231,7 @@ TEST_F(Analysis, EachArrowKeyHasOnlyItsOwnLimit) {
     };
     for (const auto& c : cases) {
         if (c.compressed != (State(0).zoom == 0.5f))
-            frame->OnCommand(c.compressed ? ID_MENU_COMPRESS : ID_MENU_EXPAND);
+            frame->OnCommand(c.compressed ? ID_ZOOM_OUT : ID_ZOOM_IN);
         State(0).cursorX = c.start;
         QTest::keyClick(View(0), c.key);
         EXPECT_EQ(State(0).cursorX, c.expected) << c.start << " zoom " << State(0).zoom;

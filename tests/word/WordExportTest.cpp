@@ -147,7 +147,7 @@ TEST_F(WordExport, TheCommandRunsOnAWorkerAndOneAtATime) {
     fake.TakeLog();
 
     prompter.saveAnswers.push_back(QString());  // cancelled: nothing starts
-    frame->OnCommand(ID_FILE_WORD_DATA);
+    frame->OnCommand(ID_FILE_WORD_EXPORT);
     EXPECT_EQ(prompter.saveTitles.back(), QStringLiteral("文件列表另存为"));
     EXPECT_EQ(prompter.proposedNames.back(), QStringLiteral("WORD文档汇总表"));
     EXPECT_EQ(prompter.saveSuffixes.back(), QStringLiteral("docx"));
@@ -156,10 +156,10 @@ TEST_F(WordExport, TheCommandRunsOnAWorkerAndOneAtATime) {
     fake.Hold(true);
     const QString out = dir.filePath(QStringLiteral("w.docx"));
     prompter.saveAnswers.push_back(out);
-    frame->OnCommand(ID_FILE_WORD_DATA);
+    frame->OnCommand(ID_FILE_WORD_EXPORT);
     fake.WaitInOpen();
     EXPECT_TRUE(frame->WordWorker()->Running());
-    frame->OnCommand(ID_FILE_WORD_DATA);  // a second request while one runs
+    frame->OnCommand(ID_FILE_WORD_EXPORT);  // a second request while one runs
     EXPECT_EQ(prompter.LastMessage(), QStringLiteral("Word文档正在生成中！"));
     // The window goes on working meanwhile.
     ASSERT_TRUE(frame->OpenDocument(Make(QStringLiteral("other.mg"), false)));
@@ -175,7 +175,7 @@ TEST_F(WordExport, TheCommandRunsOnAWorkerAndOneAtATime) {
     frame->SetWordLibraryPath(dir.filePath(QStringLiteral("missing")));
     for (int i = 0; i < 2; ++i) {
         prompter.saveAnswers.push_back(out);
-        frame->OnCommand(ID_FILE_WORD_DATA);
+        frame->OnCommand(ID_FILE_WORD_EXPORT);
         frame->WordWorker()->Wait();
         QCoreApplication::processEvents();
         EXPECT_EQ(prompter.messages.back().text, MissingLibraryMessage());
