@@ -9,11 +9,14 @@ FUZZ_DIR := build/fuzz
 setup:
 	./scripts/setup.sh
 
+# A compiler cache when the machine has one (developers' machines; CI builds from scratch).
+LAUNCHER := $(if $(shell command -v ccache 2>/dev/null),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+
 $(DEBUG_DIR)/CMakeCache.txt:
-	cmake -S . -B $(DEBUG_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DANKORA_SANITIZE=ON
+	cmake -S . -B $(DEBUG_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DANKORA_SANITIZE=ON $(LAUNCHER)
 
 $(RELEASE_DIR)/CMakeCache.txt:
-	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DANKORA_TESTS=OFF -DANKORA_BENCH=ON
+	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DANKORA_TESTS=OFF -DANKORA_BENCH=ON $(LAUNCHER)
 
 test: setup $(DEBUG_DIR)/CMakeCache.txt
 	cmake --build $(DEBUG_DIR) -j $(JOBS)
