@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 
@@ -18,6 +19,9 @@ public:
     struct ReadResult {
         ReadStatus status = ReadStatus::Ok;
         QString message;  // readable reason when status is not Ok
+        // What a file that could be read lacks: a sample count of 0, samples or
+        // a project block cut short. Empty for a whole file.
+        QStringList missing;
         explicit operator bool() const { return status == ReadStatus::Ok; }
     };
 

@@ -1,6 +1,7 @@
 #include <QFile>
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "record/ByteBuffer.h"
 #include "record/FileCursor.h"
@@ -49,30 +50,36 @@ QString BlockText(const QByteArray& raw) {
     return DecodeGbk(raw.left(GbkPrefixLength(raw, mg::kMaxBlockText)));
 }
 
-void ReadInfoBlock(QIODevice& device, int64_t size, TestFile& file) {
+// False when the block is cut short by the end of the file.
+bool ReadInfoBlock(QIODevice& device, int64_t size, TestFile& file) {
     TestRecord& d = file.data;
     const int64_t p = static_cast<int64_t>(d.infoBlockPos) + mg::kBlockGap;
-    if (p >= size) return;
-    // What the block does not hold reads as empty, never as the previous file's.
-    d.boltType = 0;
-    d.designDiameterMm = 0.0f;
-    file.designLength = 0.0f;
-    d.testDiameterMm = 0.0f;
+    if (p >= size) return true;
+    // What the block does not hold reads as empty or as no value (no type or
+    // grade, NaN lengths), never as the previous file's nor as a real 0.
+    const float none = std::numeric_limits<float>::quiet_NaN();
+    d.boltType = -1;
+    d.designDiameterMm = none;
+    file.designLength = none;
+    d.testDiameterMm = none;
     for (QString& text : file.info) text.clear();
-    d.rockGrade = 0;
+    d.rockGrade = -1;
 
     FileCursor in(device, size);
     in.Seek(p);
-    in.ReadI32(d.infoValid);
-    in.ReadI32(d.boltType);
-    in.ReadF32(d.designDiameterMm);
-    in.ReadF32(file.designLength);
-    in.ReadF32(d.testDiameterMm);
+    bool whole = in.ReadI32(d.infoValid);
+    whole = in.ReadI32(d.boltType) && whole;
+    whole = in.ReadF32(d.designDiameterMm) && whole;
+    whole = in.ReadF32(file.designLength) && whole;
+    whole = in.ReadF32(d.testDiameterMm) && whole;
     for (QString& text : file.info) {
-        if (in.Pos() >= size) break;
+        if (in.Pos() >= size) {
+            whole = false;
+            break;
+        }
         text = BlockText(in.ReadText(size));
     }
-    in.ReadI32(d.rockGrade);
+    return in.ReadI32(d.rockGrade) && whole;
 }
 
 }  // namespace
@@ -106,7 +113,10 @@ TestFile::ReadResult TestFile::ReadDevice(QIODevice& device, int64_t size) {
         }
     }
 
-    if (d.infoBlockPos > 0) ReadInfoBlock(device, size, *this);
+    QStringList missing;
+    if (size < mg::kHeaderSize) missing << QStringLiteral("文件头不完整");
+    if (d.infoBlockPos > 0 && !ReadInfoBlock(device, size, *this))
+        missing << QStringLiteral("项目信息不完整");
 
     for (const mg::RecordI32& f : mg::kInstrumentI32Fields) head.Get4(f.offset, &(d.*f.member));
     for (const mg::RecordF32& f : mg::kInstrumentF32Fields) head.Get4(f.offset, &(d.*f.member));
@@ -139,7 +149,14 @@ TestFile::ReadResult TestFile::ReadDevice(QIODevice& device, int64_t size) {
     // previous file's wave.
     for (int ch = 0; ch < kChannels; ++ch)
         head.GetSamples(mg::Samples(ch), d.rawSamples[static_cast<size_t>(ch)].data(), kMaxSamples);
-    return {};
+    if (d.sampleCount <= 0) {
+        missing << QStringLiteral("采样点数为0");
+    } else if (size < mg::Samples(kChannels - 1) + 2 * static_cast<int64_t>(d.sampleCount)) {
+        missing << QStringLiteral("波形数据不完整");
+    }
+    ReadResult result;
+    result.missing = missing;
+    return result;
 }
 
 }  // namespace ankora

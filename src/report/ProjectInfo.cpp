@@ -1,19 +1,30 @@
 #include "report/ProjectInfo.h"
 
 #include <QFileInfo>
+#include <cmath>
 
 #include "analysis/Grading.h"
 #include "record/SafeWrite.h"
 #include "record/TestDate.h"
 #include "report/ReportSettings.h"
+#include "text/DisplayValue.h"
 #include "text/NumberText.h"
 
 namespace ankora {
 
 namespace {
 
-QString Diameter(float v) { return QString::asprintf("%0.0f", static_cast<double>(v)); }
-QString Length(float v) { return QString::asprintf("%0.3f", static_cast<double>(v)); }
+// An edit box starts empty rather than with "nan" or 1e28 from a damaged file.
+QString Diameter(float v) {
+    return std::isfinite(v) && std::fabs(v) <= kMaxDiameterMm
+               ? QString::asprintf("%0.0f", static_cast<double>(v))
+               : QString();
+}
+QString Length(float v) {
+    return std::isfinite(v) && std::fabs(v) <= kMaxLengthM
+               ? QString::asprintf("%0.3f", static_cast<double>(v))
+               : QString();
+}
 int32_t InList(int32_t v, int count) { return v >= 0 && v < count ? v : -1; }
 float Number(const QString& text) { return static_cast<float>(LeadingDouble(text)); }
 
@@ -61,11 +72,13 @@ ResultFields FillResultFields(const TestFile& file, int channel) {
     ResultFields r;
     if (channel < 0 || channel >= kChannels) return r;
     const ChannelAnalysis& a = file.data.Channel(channel);
-    r.totalLength = Length(a.totalLength);
-    r.exposedLength = Length(a.exposedLength);
-    r.anchorLength = Length(a.totalLength - a.exposedLength);
+    r.totalLength = LengthText(a.totalLength);
+    r.exposedLength = LengthText(a.exposedLength);
+    r.anchorLength = PlausibleLength(a.totalLength) && PlausibleLength(a.exposedLength)
+                         ? LengthText(a.totalLength - a.exposedLength)
+                         : NoValueText();
     r.qualityGrade = QualityGradeName(a.qualityGrade);
-    r.compactnessPct = QString::number(a.compactnessPct);
+    r.compactnessPct = PercentText(a.compactnessPct);
     return r;
 }
 

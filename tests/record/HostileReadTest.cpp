@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cmath>
 
 #include "mgsynth/MgBuilder.h"
 #include "record/ByteBuffer.h"
@@ -53,7 +54,9 @@ TEST(CutInfoBlock, WhatTheFileDoesNotHoldReadsEmptyNeverThePreviousFiles) {
         int end = blockStart + 20;
         for (int i = 0; i < cut.textsWhole; ++i) end += 8 + 1;  // "second-N" and its zero byte
         if (cut.midText) end += 3;
-        ASSERT_TRUE(ReadBytes(file, full.left(end))) << cut.where;
+        const TestFile::ReadResult read = ReadBytes(file, full.left(end));
+        ASSERT_TRUE(read) << cut.where;
+        EXPECT_EQ(read.missing, QStringList{QStringLiteral("项目信息不完整")}) << cut.where;
 
         EXPECT_EQ(file.data.infoValid, 1) << cut.where;
         EXPECT_EQ(file.data.boltType, 2);
@@ -63,20 +66,22 @@ TEST(CutInfoBlock, WhatTheFileDoesNotHoldReadsEmptyNeverThePreviousFiles) {
                                                                           : QString();
             EXPECT_EQ(file.info[i], expected) << cut.where << " text " << i;
         }
-        EXPECT_EQ(file.data.rockGrade, 0) << cut.where;
+        // Not read: no grade, rather than 一级.
+        EXPECT_EQ(file.data.rockGrade, -1) << cut.where;
     }
 }
 
-TEST(CutInfoBlock, NumbersTheBlockDoesNotReachReadAsZero) {
+TEST(CutInfoBlock, NumbersTheBlockDoesNotReachHaveNoValue) {
     TestFile file;
     ASSERT_TRUE(ReadBytes(file, synth::MgBuilder().InfoBlock(FullBlock("a")).Bytes()));
     const QByteArray full = synth::MgBuilder().InfoBlock(FullBlock("b")).Bytes();
     ASSERT_TRUE(ReadBytes(file, full.left(mg::kCompleteFileSize + mg::kBlockGap + 6)));
     EXPECT_EQ(file.data.infoValid, 1);
-    EXPECT_EQ(file.data.boltType, 0);
-    EXPECT_EQ(file.data.designDiameterMm, 0.0f);
-    EXPECT_EQ(file.designLength, 0.0f);
-    EXPECT_EQ(file.data.testDiameterMm, 0.0f);
+    EXPECT_EQ(file.data.boltType, -1);
+    EXPECT_TRUE(std::isnan(file.data.designDiameterMm));
+    EXPECT_TRUE(std::isnan(file.designLength));
+    EXPECT_TRUE(std::isnan(file.data.testDiameterMm));
+    EXPECT_EQ(file.data.rockGrade, -1);
     EXPECT_TRUE(file.info[0].isEmpty());
 }
 
