@@ -54,16 +54,16 @@ Tests& Shared() {
 // One page (16 tests, or one single-test page) written as a PDF at 600 dpi.
 void BM_PagePdf(benchmark::State& state) {
     const int perPage = static_cast<int>(state.range(0));
-    const ankora::ReportJob job = Shared().Job(perPage, perPage);
+    const ankora::ReportBook book = ankora::BuildReportBook(Shared().Job(perPage, perPage));
     const QString out = Shared().dir.filePath(QStringLiteral("page.pdf"));
-    for (auto _ : state) benchmark::DoNotOptimize(ankora::WriteReportPdf(job, out));
+    for (auto _ : state) benchmark::DoNotOptimize(ankora::WriteReportPdf(book, out));
 }
 BENCHMARK(BM_PagePdf)->Arg(16)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The same page drawn into a picture at 150 dpi.
 void BM_PageImage150(benchmark::State& state) {
     const int perPage = static_cast<int>(state.range(0));
-    const ankora::ReportJob job = Shared().Job(perPage, perPage);
+    const ankora::ReportBook book = ankora::BuildReportBook(Shared().Job(perPage, perPage));
     const QSize size = QPageSize(QPageSize::A4).sizePixels(150);
     for (auto _ : state) {
         QImage image(size, QImage::Format_RGB32);
@@ -71,7 +71,7 @@ void BM_PageImage150(benchmark::State& state) {
         image.setDotsPerMeterX(5906);
         image.setDotsPerMeterY(5906);
         QPainter p(&image);
-        ankora::DrawReportPage(p, size, 150, 0, job);
+        ankora::DrawReportPage(p, size, 150, 0, book);
         p.end();
         benchmark::DoNotOptimize(image.constBits());
     }
@@ -98,15 +98,18 @@ BENCHMARK(BM_WordExport100)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond)->Ite
 // The page pictures of the same export, drawn and PNG-encoded, and nothing else.
 void BM_PagePicturesPng100(benchmark::State& state) {
     const int perPage = static_cast<int>(state.range(0));
-    const ankora::ReportJob job = Shared().Job(perPage, 100);
-    QStringList paths;
-    for (int i = 0; i < job.settings.printList.size(); ++i) paths << job.settings.PrintPath(i);
+    const ankora::ReportBook book = ankora::BuildReportBook(Shared().Job(perPage, 100));
+    const std::span<const ankora::TestReport> tests(book.tests);
     for (auto _ : state) {
         const int pictures = perPage == 1 ? 100 : (100 + perPage - 1) / perPage;
         for (int i = 0; i < pictures; ++i) {
             const QImage picture =
-                perPage == 1 ? ankora::MakeSingleTestPicture(job, paths[i])
-                             : ankora::MakePagePicture(job, paths.mid(i * perPage, perPage));
+                perPage == 1
+                    ? ankora::MakeSingleTestPicture(book.job, tests[static_cast<size_t>(i)])
+                    : ankora::MakePagePicture(
+                          book.job,
+                          tests.subspan(static_cast<size_t>(i * perPage),
+                                        static_cast<size_t>(std::min(perPage, 100 - i * perPage))));
             QBuffer buffer;
             buffer.open(QIODevice::WriteOnly);
             QImageWriter(&buffer, "png").write(picture);

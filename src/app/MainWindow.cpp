@@ -121,14 +121,21 @@ MainWindow::MainWindow(Prompter& prompter, QSettings* settings, RecentFileList& 
         status_[0]->setText(QStringLiteral("正在生成Word: %1/%2").arg(done).arg(total));
     });
     connect(word_, &WordExportWorker::finished, this,
-            [this](const QString& path, bool missing, int, int) {
-                if (missing) {
+            [this](const QString& path, const WordExportResult& r) {
+                status_[0]->setText(kIdleStatus);
+                if (r.cancelled) return;
+                if (r.libraryMissing) {
                     prompter_.Message(nullptr, MissingLibraryMessage(), MissingLibraryCaption(),
                                       Prompter::Icon::Critical);
-                    status_[0]->setText(kIdleStatus);
+                    return;
+                }
+                if (!r.written) {
+                    prompter_.Message(this, path + QLatin1Char('\n') + r.failure, MessageCaption(),
+                                      Prompter::Icon::Warning);
                     return;
                 }
                 status_[0]->setText(QStringLiteral("Word文档已生成: %1").arg(path));
+                ShowReportProblems(r.problems);
             });
     auto* placeholder = new QWidget(splitter_);  // the empty lower row; it keeps no height
     splitter_->addWidget(draw_);
@@ -155,6 +162,16 @@ MainWindow::MainWindow(Prompter& prompter, QSettings* settings, RecentFileList& 
 MainWindow::~MainWindow() = default;
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (word_->Running()) {
+        // The export stops cleanly: no half document, its temporary files gone.
+        if (!prompter_.Confirm(this, QStringLiteral("Word文档正在生成，确定退出吗？"),
+                               MessageCaption())) {
+            event->ignore();
+            return;
+        }
+        word_->Cancel();
+        word_->Wait();
+    }
     if (settings_) settings_->setValue(QStringLiteral("Workspace/State"), saveState());
     QMainWindow::closeEvent(event);
 }
@@ -253,14 +270,25 @@ ReportJob MainWindow::MakeReportJob() const {
     return job;
 }
 
+void MainWindow::ShowReportProblems(const QStringList& problems) {
+    if (problems.isEmpty()) return;
+    prompter_.Message(
+        this, QStringLiteral("以下文件不完整或无法读取：\n") + problems.join(QLatin1Char('\n')),
+        MessageCaption(), Prompter::Icon::Warning);
+}
+
 void MainWindow::OnPrint() {
-    ReportPrinter(prompter_, this).Print(report_, MakeReportJob());
+    const ReportBook book = BuildReportBook(MakeReportJob());
+    ReportPrinter(prompter_, this).Print(report_, book);
     draw_->RepaintContainer();
+    ShowReportProblems(book.Problems());
 }
 
 void MainWindow::OnPrintPreview() {
-    ReportPrinter(prompter_, this).Preview(report_, MakeReportJob());
+    const ReportBook book = BuildReportBook(MakeReportJob());
+    ReportPrinter(prompter_, this).Preview(report_, book);
     draw_->RepaintContainer();
+    ShowReportProblems(book.Problems());
 }
 
 void MainWindow::OnExportPdf() {
@@ -268,7 +296,8 @@ void MainWindow::OnExportPdf() {
         prompter_.SaveFile(this, report_.printFolder, QStringLiteral("检测报告.pdf"),
                            QStringLiteral("PDF 文件(*.pdf)"), QStringLiteral("pdf")));
     if (path.isEmpty()) return;
-    ReportPrinter(prompter_, this).ExportPdf(MakeReportJob(), path);
+    const ReportBook book = BuildReportBook(MakeReportJob());
+    if (ReportPrinter(prompter_, this).ExportPdf(book, path)) ShowReportProblems(book.Problems());
 }
 
 void MainWindow::OnWordExport() {

@@ -92,6 +92,8 @@ private:
     void RefreshRecentMenu();
     void WriteSpeeds(int32_t bodySpeed, int32_t systemSpeed);
     void WriteLengths(float exposedLength, float anchorLength);
+    // After a report or an export: the listed files that are damaged or unreadable.
+    void ShowReportProblems(const QStringList& problems);
 
     Prompter& prompter_;
     QSettings* settings_;

@@ -36,6 +36,24 @@ void ErrorLine(Output& io, const QString& path, const QString& message) {
     io.Err((path + QStringLiteral(": ") + message + QLatin1Char('\n')).toUtf8());
 }
 
+void DamagedLine(Output& io, const QString& path, const QString& damage) {
+    io.Err(JsonObject().Str("path", path).Str("error", damage).Line());
+}
+
+QString StatusName(TestStatus status) {
+    switch (status) {
+        case TestStatus::Analysed:
+            return QStringLiteral("analysed");
+        case TestStatus::NotAnalysed:
+            return QStringLiteral("not analysed");
+        case TestStatus::Damaged:
+            return QStringLiteral("damaged");
+        case TestStatus::Unreadable:
+            break;
+    }
+    return QStringLiteral("unreadable");
+}
+
 std::unique_ptr<TestFile> Load(const QString& path, Output& io, bool condition) {
     auto file = std::make_unique<TestFile>();
     const TestFile::ReadResult r = file->Read(path);

@@ -8,6 +8,7 @@
 #include "cli/Commands.h"
 #include "record/TestFile.h"
 #include "report/ReportPainter.h"
+#include "report/TestReport.h"
 
 namespace ankora::cli {
 
@@ -20,6 +21,10 @@ std::unique_ptr<TestFile> Load(const QString& path, Output& io, bool condition =
 
 // The error line of a file that could not be read or written.
 void ErrorLine(Output& io, const QString& path, const QString& message);
+// A file that was read but is not whole: a JSON line on the error stream.
+void DamagedLine(Output& io, const QString& path, const QString& damage);
+// "analysed", "not analysed", "damaged" or "unreadable".
+QString StatusName(TestStatus status);
 
 // Options of the form "--name value". Takes the value of name out of args;
 // false when the option is there without a value.

@@ -98,46 +98,45 @@ QByteArray Strings(std::span<const QString> values) {
     return JsonArray(values, [](const QString& t) { return JsonObject::Quote(t); });
 }
 
-QByteArray TextsLine(const QString& path, int index, const TestFile& f, const ReportSettings& s) {
+QByteArray TextsLine(const TestReport& t, const ReportSettings& s) {
     const int n = s.testsPerPage;
-    const int c = ReportChannel(f);
-    const auto items = BuildInfoItems(f, s);
-    const QByteArray itemJson = JsonArray(items, [](const InfoItem& item) {
+    const QByteArray itemJson = JsonArray(t.items, [](const InfoItem& item) {
         return "[" + JsonObject::Quote(item.first) + "," + JsonObject::Quote(item.second) + "]";
     });
-    const auto design = DesignValues(f, s.designCompactness);
-    const auto test = TestValues(f);
+    const QByteArray qualified = t.verdict == Verdict::Qualified      ? QByteArrayLiteral("true")
+                                 : t.verdict == Verdict::NotQualified ? QByteArrayLiteral("false")
+                                                                      : QByteArrayLiteral("null");
     return JsonObject()
-        .Str("path", path)
-        .Int("page", index / n + 1)
-        .Int("cell", n == 1 ? 1 : index % n + 1)
-        .Int("channel", c)
-        .Raw("qualified", IsQualified(ReportBoltType(f), f.data.Channel(c).qualityGrade)
-                              ? QByteArrayLiteral("true")
-                              : QByteArrayLiteral("false"))
-        .Str("title", PageTitle(f))
-        .Str("header", HeaderText(s, &f))
-        .Str("longSentence", LongSentence(f, c))
-        .Str("lengthSentence", LengthSentence(f, c))
-        .Str("compactnessSentence", CompactnessSentence(f, c))
-        .Str("defectsCm", DefectTextsCm(f, c))
-        .Str("defectsMm", DefectTextsMm(f, c))
+        .Str("path", t.path)
+        .Int("page", t.index / n + 1)
+        .Int("cell", n == 1 ? 1 : t.index % n + 1)
+        .Int("channel", t.channel)
+        .Str("status", StatusName(t.Status()))
+        .Raw("qualified", qualified)
+        .Str("verdict", VerdictText(t.verdict))
+        .Str("title", t.title)
+        .Str("header", HeaderText(s, t.testingUnit))
+        .Str("longSentence", t.longSentence)
+        .Str("lengthSentence", t.lengthSentence)
+        .Str("compactnessSentence", t.compactnessSentence)
+        .Str("defectsCm", t.defectsCm)
+        .Str("defectsMm", t.defectsMm)
         .Raw("items", itemJson)
-        .Str("resultDescription", BuildResultText(f, s))
-        .Raw("design", Strings(design))
-        .Raw("test", Strings(test))
+        .Str("resultDescription", t.resultDescription)
+        .Raw("design", Strings(t.design))
+        .Raw("test", Strings(t.test))
         .Line();
 }
 
-QString WritePngPages(const ReportJob& job, const QString& dir, int dpi, int& pages) {
+QString WritePngPages(const ReportBook& book, const QString& dir, int dpi, int& pages) {
     if (!QDir().mkpath(dir)) return CannotCreateFileMessage();
     const QSize size = QPageSize(QPageSize::A4).sizePixels(dpi);
-    pages = PageCount(static_cast<int>(job.settings.printList.size()), job.settings.testsPerPage);
+    pages = book.PageCount();
     for (int page = 0; page < pages; ++page) {
         QImage image = BlankPicture(size, dpi);
         {
             QPainter p(&image);
-            DrawReportPage(p, size, dpi, page, job);
+            DrawReportPage(p, size, dpi, page, book);
         }
         const QString name = QStringLiteral("page-%1.png").arg(page + 1, 3, 10, QLatin1Char('0'));
         if (!WritePng(image, QDir(dir).filePath(name))) return CannotCreateFileMessage();
@@ -153,32 +152,32 @@ int RunReport(const QStringList& args, Output& io) {
         io.Err(UsageText());
         return kUsage;
     }
-    const ReportSettings& s = o.job.settings;
+    const ReportBook book = BuildReportBook(o.job);
+    const ReportSettings& s = book.job.settings;
     int code = kOk;
-    for (int i = 0; i < o.files.size(); ++i) {
-        const auto file = LoadReportFile(o.files[i]);
-        if (!file) {
-            TestFile probe;
-            ErrorLine(io, o.files[i], probe.Read(o.files[i]).message);
+    for (const TestReport& t : book.tests) {
+        if (!t.readable) {
+            ErrorLine(io, t.path, t.unreadableReason);
             code = kUnreadable;
             continue;
         }
-        if (o.texts) io.Out(TextsLine(o.files[i], i, *file, s));
+        if (!t.missing.isEmpty()) {
+            DamagedLine(io, t.path, t.DamageText());
+            code = kUnreadable;
+        }
+        if (o.texts) io.Out(TextsLine(t, s));
     }
     if (!o.pdf.isEmpty()) {
-        const QString reason = WriteReportPdf(o.job, o.pdf);
+        const QString reason = WriteReportPdf(book, o.pdf);
         if (!reason.isEmpty()) {
             ErrorLine(io, o.pdf, reason);
             return kUnreadable;
         }
-        io.Err(QStringLiteral("%1: %2 pages\n")
-                   .arg(o.pdf)
-                   .arg(PageCount(static_cast<int>(s.printList.size()), s.testsPerPage))
-                   .toUtf8());
+        io.Err(QStringLiteral("%1: %2 pages\n").arg(o.pdf).arg(book.PageCount()).toUtf8());
     }
     if (!o.pngDir.isEmpty()) {
         int pages = 0;
-        const QString reason = WritePngPages(o.job, o.pngDir, o.dpi, pages);
+        const QString reason = WritePngPages(book, o.pngDir, o.dpi, pages);
         if (!reason.isEmpty()) {
             ErrorLine(io, o.pngDir, reason);
             return kUnreadable;

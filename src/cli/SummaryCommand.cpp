@@ -7,7 +7,7 @@
 #include "cli/CliSupport.h"
 #include "cli/JsonWriter.h"
 #include "record/SafeWrite.h"
-#include "report/ResultTexts.h"
+#include "report/SummaryTable.h"
 
 namespace ankora::cli {
 
@@ -21,8 +21,6 @@ QString Csv(const QString& field) {
     quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
-
-QString F3(float v) { return QString::asprintf("%.3f", static_cast<double>(v)); }
 
 // The files named, folders giving their test files in name order.
 QStringList Expand(const QStringList& args) {
@@ -59,60 +57,66 @@ int RunSummary(const QStringList& given, Output& io) {
         return kUsage;
     }
     QString table = QStringLiteral(
-        "文件,信号,L(m),Lo(m),Lr(m),杆体波速(m/s),杆系波速(m/s),密实度(%),密实度等级,"
-        "锚固质量等级,评定,缺陷\r\n");
+        "序号,文件,锚杆编号,锚杆位置,信号,设计L(m),实测L(m),Lo(m),Lr(m),杆体波速(m/s),"
+        "杆系波速(m/s),密实度(%),密实度等级,锚固质量等级,评定,缺陷,文件状态\r\n");
     int code = kOk;
+    const ReportSettings settings;
+    int number = 0;
     for (const QString& path : Expand(args)) {
-        TestFile file;
-        const TestFile::ReadResult read = file.Read(path);
-        if (!read) {
-            ErrorLine(io, path, read.message);
-            table += Csv(QFileInfo(path).fileName()) + QStringLiteral(",,,,,,,,,,") +
-                     Csv(read.message) + QStringLiteral(",\r\n");
+        const TestReport test = BuildTestReport(path, settings, number);
+        const SummaryRow row = MakeSummaryRow(test, ++number);
+        if (!test.readable) {
+            ErrorLine(io, path, test.unreadableReason);
             code = kUnreadable;
-            continue;
+        } else if (!test.missing.isEmpty()) {
+            DamagedLine(io, path, test.DamageText());
+            code = kUnreadable;
         }
-        const TestRecord& d = file.data;
-        const int c = ReportChannel(file);
-        const ChannelAnalysis& a = d.Channel(c);
-        const bool analysed = d.analysisSaved == 1;
-        const QString verdict = !analysed ? QStringLiteral("未分析")
-                                : IsQualified(ReportBoltType(file), a.qualityGrade)
-                                    ? QStringLiteral("合格")
-                                    : QStringLiteral("不合格");
         if (csv) {
-            QStringList row{QFileInfo(path).fileName(), QString::number(c + 1)};
-            if (analysed) {
-                row << F3(a.totalLength) << F3(a.exposedLength) << F3(a.panelAnchorLength)
-                    << QString::number(d.bodySpeed) << QString::number(d.systemSpeed)
-                    << QString::number(a.compactnessPct) << CompactnessGradeName(a.compactnessGrade)
-                    << QualityGradeName(a.qualityGrade) << verdict << DefectTextsCm(file, c);
-            } else {
-                row << QString() << QString() << QString() << QString() << QString() << QString()
-                    << QString() << QString() << verdict << QString();
-            }
-            for (QString& f : row) f = Csv(f);
-            table += row.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+            QStringList fields{QString::number(row.number),
+                               row.file,
+                               row.boltNumber,
+                               row.position,
+                               row.channel,
+                               row.designLength,
+                               row.totalLength,
+                               row.exposedLength,
+                               row.anchorLength,
+                               row.bodySpeed,
+                               row.systemSpeed,
+                               row.compactness,
+                               row.compactnessGrade,
+                               row.qualityGrade,
+                               row.verdict,
+                               row.defects,
+                               row.state};
+            for (QString& f : fields) f = Csv(f);
+            table += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
             continue;
         }
+        if (!test.readable) continue;
+        const ReportNumbers& n = test.numbers;
         JsonObject o;
-        o.Str("path", path).Int("channel", c);
-        if (analysed) {
-            o.Float("totalLength", a.totalLength)
-                .Float("exposedLength", a.exposedLength)
-                .Float("anchorLength", a.panelAnchorLength)
-                .Int("bodySpeed", d.bodySpeed)
-                .Int("systemSpeed", d.systemSpeed)
-                .Int("compactnessPct", a.compactnessPct)
-                .Str("compactnessGrade", CompactnessGradeName(a.compactnessGrade))
-                .Str("qualityGrade", QualityGradeName(a.qualityGrade));
-        } else {
-            for (const char* key :
-                 {"totalLength", "exposedLength", "anchorLength", "bodySpeed", "systemSpeed",
-                  "compactnessPct", "compactnessGrade", "qualityGrade"})
-                o.Raw(key, "null");
-        }
-        o.Str("verdict", verdict).Str("defects", analysed ? DefectTextsCm(file, c) : QString());
+        o.Str("path", path).Int("channel", test.channel);
+        o.Str("boltNumber", row.boltNumber).Str("position", row.position);
+        o.Raw("designLength", JsonObject::Number(n.designLength))
+            .Raw("totalLength", JsonObject::Number(n.totalLength))
+            .Raw("exposedLength", JsonObject::Number(n.exposedLength))
+            .Raw("anchorLength", JsonObject::Number(n.anchorLength));
+        o.Raw("bodySpeed", test.analysed && n.bodySpeed >= 0 ? QByteArray::number(n.bodySpeed)
+                                                             : QByteArrayLiteral("null"))
+            .Raw("systemSpeed", test.analysed && n.systemSpeed >= 0
+                                    ? QByteArray::number(n.systemSpeed)
+                                    : QByteArrayLiteral("null"))
+            .Raw("compactnessPct", n.compactnessPct >= 0 ? QByteArray::number(n.compactnessPct)
+                                                         : QByteArrayLiteral("null"))
+            .Raw("compactnessGrade", n.compactnessGradeIndex >= 0
+                                         ? JsonObject::Quote(row.compactnessGrade)
+                                         : QByteArrayLiteral("null"))
+            .Raw("qualityGrade", n.qualityGrade >= 0 ? JsonObject::Quote(row.qualityGrade)
+                                                     : QByteArrayLiteral("null"));
+        o.Str("verdict", row.verdict).Str("defects", row.defects);
+        o.Str("status", StatusName(test.Status()));
         io.Out(o.Line());
     }
     if (csv) {

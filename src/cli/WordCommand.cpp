@@ -4,6 +4,7 @@
 #include <QDir>
 
 #include "cli/CliSupport.h"
+#include "cli/InterruptGuard.h"
 #include "cli/JsonWriter.h"
 #include "word/BitmapFile.h"
 #include "word/WordExport.h"
@@ -66,28 +67,40 @@ int RunWord(const QStringList& args, Output& io) {
     WordExportResult r;
     if (records) {
         const bool two = job.report.settings.reportTemplate == 1;
-        r = ForEachWordTest(job, [&](const QString& path, const TestFile& file) {
+        r = ForEachWordTest(job, [&](const TestReport& test) {
             JsonObject o;
-            o.Str("path", path);
+            o.Str("path", test.path);
             if (two) {
-                o.Strs("templateTwo", BuildTemplateTwoRecord(file).texts);
+                o.Strs("templateTwo", BuildTemplateTwoRecord(test).texts);
             } else {
-                o.Raw("multi", BuildMultiRecord(file).Json());
+                o.Raw("multi", BuildMultiRecord(test).Json());
             }
             io.Out(o.Line());
         });
     } else {
         job.libraryPath = WordLibraryPath();
-        r = RunWordExport(job, [&](int done, int total) {
-            io.Err(QStringLiteral("%1/%2\n").arg(done).arg(total).toUtf8());
-        });
+        // Ctrl+C or a kill stops the export cleanly: no half document, no temporary files.
+        const InterruptGuard interrupts;
+        r = RunWordExport(
+            job,
+            [&](int done, int total) {
+                io.Err(QStringLiteral("%1/%2\n").arg(done).arg(total).toUtf8());
+            },
+            &InterruptGuard::Flag());
         if (r.libraryMissing) {
             ErrorLine(io, job.libraryPath, MissingLibraryMessage());
+            return kUnreadable;
+        }
+        if (!r.written) {
+            ErrorLine(io, job.outputPath, r.failure);
             return kUnreadable;
         }
     }
     for (const QString& left : r.leftOut)
         io.Err((left + QStringLiteral(": 未写入（无法读取或没有保存的分析）\n")).toUtf8());
+    for (const QString& problem : r.problems) {
+        io.Err(JsonObject().Str("error", problem).Line());
+    }
     if (!records) {
         io.Out(JsonObject()
                    .Str("out", job.outputPath)
@@ -95,7 +108,7 @@ int RunWord(const QStringList& args, Output& io) {
                    .Int("pagePictures", r.pagePictures)
                    .Line());
     }
-    return r.unreadable ? kUnreadable : kOk;
+    return r.unreadable || !r.problems.isEmpty() ? kUnreadable : kOk;
 }
 
 }  // namespace ankora::cli

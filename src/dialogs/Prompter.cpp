@@ -9,6 +9,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QUrl>
 
 namespace ankora {
@@ -25,6 +26,20 @@ void QtPrompter::Message(QWidget* parent, const QString& text, const QString& ca
                                             : QMessageBox::NoIcon);
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
+}
+
+bool QtPrompter::Confirm(QWidget* parent, const QString& text, const QString& caption) {
+    QMessageBox box(parent);
+    box.setWindowTitle(caption);
+    box.setText(text);
+    box.setIcon(QMessageBox::Question);
+    QPushButton* ok = box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+    // Enter alone never deletes or overwrites.
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == ok;
 }
 
 QString QtPrompter::OpenFile(QWidget* parent, const QString& dir, const QString& filter) {

@@ -25,6 +25,8 @@ public:
     virtual ~Prompter() = default;
     virtual void Message(QWidget* parent, const QString& text, const QString& caption,
                          Icon icon) = 0;
+    // 确定 / 取消 before something that cannot be taken back; true to go ahead.
+    virtual bool Confirm(QWidget* parent, const QString& text, const QString& caption) = 0;
     // An existing file to open; empty when cancelled.
     virtual QString OpenFile(QWidget* parent, const QString& dir, const QString& filter) = 0;
     // A file to save to, proposing a name; asks before overwriting; empty when cancelled.
@@ -50,6 +52,7 @@ public:
 class QtPrompter : public Prompter {
 public:
     void Message(QWidget* parent, const QString& text, const QString& caption, Icon icon) override;
+    bool Confirm(QWidget* parent, const QString& text, const QString& caption) override;
     QString OpenFile(QWidget* parent, const QString& dir, const QString& filter) override;
     QString SaveFile(QWidget* parent, const QString& dir, const QString& proposedName,
                      const QString& filter, const QString& defaultSuffix,

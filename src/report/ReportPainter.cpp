@@ -5,8 +5,7 @@
 #include <algorithm>
 
 #include "dialogs/Fonts.h"
-#include "dsp/Filter.h"
-#include "record/TestFile.h"
+#include "report/ReportStyle.h"
 #include "report/ResultTexts.h"
 
 namespace ankora {
@@ -16,25 +15,31 @@ namespace {
 int Right(const QRect& r) { return r.right() + 1; }
 int Bottom(const QRect& r) { return r.bottom() + 1; }
 
-// Lines of text centred one by one in (l, t, r, b), from the top.
+QPen Line(const QPainter& p) { return QPen(Qt::black, ReportLineWidth(p)); }
+
+// Lines of text centred one by one in (l, t, r, b), from the top, kept inside.
 void Centred(QPainter& p, int l, int t, int r, int b, const QString& text) {
+    if (r <= l || b <= t) return;
+    p.save();
+    p.setClipRect(QRect(QPoint(l, t), QPoint(r - 1, b - 1)), Qt::IntersectClip);
     p.drawText(QRect(QPoint(l, t), QPoint(r - 1, std::max(t, b - 1))),
                Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, text);
+    p.restore();
 }
 
-void PageHeader(QPainter& p, const PageFrame& f, const ReportJob& job, const TestFile* first,
+void PageHeader(QPainter& p, const PageFrame& f, const ReportJob& job, const TestReport* first,
                 bool single) {
     p.setFont(ReportFont(HeaderFontPoints(job.screenHeight)));
-    const QString text = HeaderText(job.settings, first);
+    const QString text = HeaderText(job.settings, first ? first->testingUnit : QString());
     const int th = p.fontMetrics().height();
+    const int top = single ? f.pt - 3 * th : f.pt - 2 * th;
+    const int rule = single ? f.pt - 2 * th + 10 : f.pt - th + 10;
     p.setPen(QPen(Qt::black, 1));
-    if (single) {
-        TextAt(p, f.pl + 20, f.pt - 3 * th, text);
-        p.drawLine(f.pl + 20, f.pt - 2 * th + 10, f.pr - 20, f.pt - 2 * th + 10);
-    } else {
-        TextAt(p, f.pl + 20, f.pt - 2 * th, text);
-        p.drawLine(f.pl + 20, f.pt - th + 10, f.pr - 20, f.pt - th + 10);
-    }
+    // A long testing unit shrinks the line; it never runs off the page.
+    FitText(p, QRect(QPoint(f.pl + 20, top), QPoint(f.pr - 21, rule - 1)), text,
+            Qt::AlignLeft | Qt::AlignTop);
+    p.setPen(Line(p));
+    p.drawLine(f.pl + 20, rule, f.pr - 20, rule);
 }
 
 // The caption of a band written vertically, one character under the other.
@@ -47,7 +52,38 @@ void VerticalCaption(QPainter& p, int x, int top, int height, const QString& cap
     }
 }
 
+// A damaged file says so on its figure, with its name.
+void DamageNote(QPainter& p, const QRect& box, const TestReport& test) {
+    const QString damage = test.DamageText();
+    if (damage.isEmpty()) return;
+    p.setPen(QPen(Qt::black, 1));
+    FitText(p, box, test.name + QLatin1Char(' ') + damage, Qt::AlignLeft | Qt::AlignTop);
+}
+
 }  // namespace
+
+int ReportBook::PageCount() const {
+    return ankora::PageCount(static_cast<int>(tests.size()), job.settings.testsPerPage);
+}
+
+QStringList ReportBook::Problems() const {
+    QStringList out;
+    for (const TestReport& t : tests) {
+        if (!t.readable) {
+            out << t.name + QStringLiteral(": ") + t.unreadableReason;
+        } else if (!t.missing.isEmpty()) {
+            out << t.name + QStringLiteral(": ") + t.DamageText();
+        }
+    }
+    return out;
+}
+
+ReportBook BuildReportBook(const ReportJob& job) {
+    ReportBook book;
+    book.job = job;
+    book.tests = BuildTestReports(job.settings);
+    return book;
+}
 
 QFont ReportFont(double points) { return SongFont(points); }
 
@@ -60,55 +96,18 @@ QImage BlankPicture(QSize size, int dpi) {
     return image;
 }
 
-std::unique_ptr<TestFile> LoadReportFile(const QString& path) {
-    auto file = std::make_unique<TestFile>();
-    if (!file->Read(path)) return nullptr;
-    TestRecord& d = file->data;
-    const int c = ReportChannel(*file);
-    ConditionSamples(d.rawSamples[static_cast<size_t>(c)].data(),
-                     d.filteredSamples[static_cast<size_t>(c)].data(), d.Channel(c).filterHz,
-                     d.sampleCount, d.sampleIntervalUs);
-    return file;
-}
-
-std::unique_ptr<TestFile> LoadReportTest(const ReportSettings& s, int index) {
-    return LoadReportFile(s.PrintPath(index));
-}
-
-Wrapped WrapText(QPainter& p, const QString& text, int width) {
-    const QFontMetrics fm = p.fontMetrics();
-    const int limit = width - fm.horizontalAdvance(QStringLiteral("预留"));
-    Wrapped out;
-    int lines = 1;
-    int lh = 0;
-    QString line;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        line += text[i];
-        const int lw = fm.horizontalAdvance(line);
-        lh = fm.height();
-        if (lw > limit) {
-            if (i + 1 < text.size()) {
-                line += QLatin1Char('\n');
-                ++lines;
-            }
-            out.text += line;
-            line.clear();
-        }
-    }
-    out.text += line;
-    out.height = text.isEmpty() ? 0 : lh * lines;
-    return out;
-}
-
-void DrawUnreadableTest(QPainter& p, QRect rect, const QString& name) {
-    p.setPen(QPen(Qt::black, 1));
+void DrawUnreadableTest(QPainter& p, QRect rect, const TestReport& test) {
+    p.setPen(Line(p));
     p.setBrush(Qt::NoBrush);
     p.drawRect(rect);
-    p.drawText(rect, Qt::AlignCenter | Qt::TextDontClip,
-               name + QLatin1Char('\n') + QStringLiteral("无法读取文件"));
+    p.setPen(QPen(Qt::black, 1));
+    FitText(p, rect.adjusted(10, 10, -10, -10),
+            test.name + QLatin1Char('\n') + QStringLiteral("无法读取文件"),
+            Qt::AlignHCenter | Qt::AlignVCenter);
 }
 
-void DrawSingleTestBody(QPainter& p, QRect rect, const TestFile& file, const ReportJob& job) {
+void DrawSingleTestBody(QPainter& p, QRect rect, const TestReport& test, const ReportJob& job) {
+    Q_UNUSED(job);
     const int L = rect.left(), T = rect.top(), R = Right(rect), B = Bottom(rect);
     const int H = B - T;
     const int x1 = L + R / 12;  // the caption column ends at L + R / 12, as the report has it
@@ -118,7 +117,7 @@ void DrawSingleTestBody(QPainter& p, QRect rect, const TestFile& file, const Rep
     const int cw = fm.horizontalAdvance(QStringLiteral("声"));
     const int ch = fm.height();
     p.setBackgroundMode(Qt::TransparentMode);
-    p.setPen(QPen(Qt::black, 1));
+    p.setPen(Line(p));
     p.setBrush(Qt::NoBrush);
     p.drawRect(Edges(L, T, R, B));
     p.drawLine(x1, T, x1, B);
@@ -126,6 +125,7 @@ void DrawSingleTestBody(QPainter& p, QRect rect, const TestFile& file, const Rep
     const int y1 = T + H * 1 / 6, y3 = T + H * 3 / 6, y4 = T + H * 4 / 6, y5 = T + H * 5 / 6;
     for (const int y : {y1, y3, y4, y5}) p.drawLine(L, y, R, y);
 
+    p.setPen(QPen(Qt::black, 1));
     const int cx = L + (x1 - L) / 2 - cw / 2;
     VerticalCaption(p, cx, T, y1 - T, QStringLiteral("基本信息"), ch);
     VerticalCaption(p, cx, y1, y3 - y1, QStringLiteral("检测波形及解释示意图"), ch);
@@ -135,6 +135,7 @@ void DrawSingleTestBody(QPainter& p, QRect rect, const TestFile& file, const Rep
 
     // Basic information: five rows, the last three with two pairs.
     const int h0 = (y1 - T) / 5;
+    p.setPen(Line(p));
     for (int j = 1; j <= 4; ++j) {
         const int rj = T + (y1 - T) * j / 5;
         p.drawLine(x1, rj, R, rj);
@@ -143,27 +144,37 @@ void DrawSingleTestBody(QPainter& p, QRect rect, const TestFile& file, const Rep
     p.drawLine(x1 + W * 1 / 6, T, x1 + W * 1 / 6, y1);
     p.drawLine(x1 + W * 3 / 6, r2, x1 + W * 3 / 6, y1);
     p.drawLine(x1 + W * 4 / 6, r2, x1 + W * 4 / 6, y1);
-    const auto rows = BasicInfoRows(file);
+    p.setPen(QPen(Qt::black, 1));
     for (int j = 0; j < 5; ++j) {
         const int rj = T + (y1 - T) * j / 5;
-        const int ty = rj + (h0 - ch) / 2;
-        const InfoRow& row = rows[static_cast<size_t>(j)];
+        const InfoRow& row = test.basicRows[static_cast<size_t>(j)];
         const auto label = [&](int cellLeft, const QString& text) {
-            TextAt(p, cellLeft + (W / 6 - fm.horizontalAdvance(text)) / 2, ty, text);
+            FitText(p, QRect(cellLeft + 2, rj + 2, W / 6 - 4, h0 - 4), text,
+                    Qt::AlignHCenter | Qt::AlignVCenter);
+        };
+        // A value too long for its cell shrinks, then wraps; it never covers its neighbour.
+        const auto value = [&](int left, int right, const QString& text) {
+            FitText(p, QRect(QPoint(left, rj + 2), QPoint(right - 3, rj + h0 - 3)), text,
+                    Qt::AlignLeft | Qt::AlignVCenter);
         };
         label(x1, row.label);
-        TextAt(p, x1 + W / 6 + q, ty, row.value);
-        if (!row.rightLabel.isEmpty()) {
+        if (row.rightLabel.isEmpty()) {
+            value(x1 + W / 6 + q, R, row.value);
+        } else {
+            value(x1 + W / 6 + q, x1 + W / 2, row.value);
             label(x1 + W / 2, row.rightLabel);
-            TextAt(p, x1 + W / 2 + W / 6 + q, ty, row.rightValue);
+            value(x1 + W / 2 + W / 6 + q, R, row.rightValue);
         }
     }
 
     // The wave and the schematic.
     const int yb = y1 + (y3 - y1) * 5 / 6;
+    p.setPen(Line(p));
     p.drawLine(x1 + 10, yb, R - 10, yb);
-    const DrawnMarkers drawn = DrawWaveFigure(p, x1, y1 + (y3 - y1) / 6, R, yb, file, job.fills);
-    DrawBoltSchematic(p, x1, yb, R, y3, file, drawn);
+    const int waveTop = y1 + (y3 - y1) / 6;
+    const DrawnMarkers drawn = DrawWaveFigure(p, x1, waveTop, R, yb, test.figure, job.fills);
+    DrawBoltSchematic(p, x1, yb, R, y3, test.figure, drawn);
+    DamageNote(p, QRect(QPoint(x1 + 20, y1 + 10), QPoint(R - 21, waveTop - 1)), test);
 
     // Design and test parameters: five columns, headings in the upper third.
     const QString headings[5] = {QStringLiteral("Φ(mm)"), QStringLiteral("L(m)"),
@@ -171,116 +182,136 @@ void DrawSingleTestBody(QPainter& p, QRect rect, const TestFile& file, const Rep
                                  QString::asprintf("D(%%)")};
     const auto band = [&](int top, int bottom, const std::array<QString, 5>& values) {
         const int bh = bottom - top;
-        p.setPen(QPen(Qt::black, 1));
+        p.setPen(Line(p));
         for (int i = 0; i <= 4; ++i) p.drawLine(x1 + W * i / 5, top, x1 + W * i / 5, bottom);
         p.drawLine(x1, top + bh / 3, R, top + bh / 3);
+        p.setPen(QPen(Qt::black, 1));
         const int valueRow = bh * 2 / 3;
         for (int i = 0; i < 5; ++i) {
             const int left = x1 + W * i / 5;
             const auto centre = [&](const QString& text, int rowTop, int rowHeight) {
-                TextAt(p, left + (W / 5 - fm.horizontalAdvance(text)) / 2,
-                       rowTop + (rowHeight - ch) / 2, text);
+                FitText(p, QRect(left + 4, rowTop + 2, W / 5 - 8, rowHeight - 4), text,
+                        Qt::AlignHCenter | Qt::AlignVCenter);
             };
             centre(headings[i], top, bh / 3);
             centre(values[static_cast<size_t>(i)], top + bh / 3, valueRow);
         }
     };
-    band(y3, y4, DesignValues(file, job.settings.designCompactness));
-    band(y4, y5, TestValues(file));
+    band(y3, y4, test.design);
+    band(y4, y5, test.test);
 
-    // The result sentence and the defects.
-    const int c = ReportChannel(file);
-    QString sentence = LongSentence(file, c);
-    QString oneLine = sentence;
-    oneLine.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
-    const int sw = fm.horizontalAdvance(oneLine);
+    // The result sentence and the defects, each kept inside the band.
     const int sh = ch;
     const int yc = y5 + (B - y5 - sh) / 2;
+    const QRect results(QPoint(x1 + 20, y5 + 4), QPoint(R - 21, B - 5));
+    QString sentence = test.longSentence;
     sentence.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    p.drawText(QRect(QPoint(x1 + 20, yc - sh), QPoint(x1 + 20 + sw, yc + 2 * sh)),
-               Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, sentence);
-    const QString defects = DefectTextsCm(file, c);
-    if (!defects.isEmpty())
-        TextAt(p, x1 + 20, static_cast<int>(static_cast<double>(yc) + 1.5 * sh), defects);
+    const QString defects = test.defectsCm;
+    const int lines = static_cast<int>(sentence.count(QLatin1Char('\n'))) + 1;
+    // As the page places them when they fit: the sentence from yc - sh, the
+    // defects at yc + 1.5 sh; lower down when the band is too small for that.
+    const int sentenceTop = std::max(results.top(), yc - sh);
+    FitText(p,
+            QRect(QPoint(results.left(), sentenceTop), QPoint(results.right(), results.bottom())),
+            sentence, Qt::AlignLeft | Qt::AlignTop, 0.75);
+    if (!defects.isEmpty()) {
+        const int defectsTop = std::max(static_cast<int>(static_cast<double>(yc) + 1.5 * sh),
+                                        sentenceTop + lines * sh);
+        FitText(p, QRect(QPoint(results.left(), defectsTop), results.bottomRight()), defects,
+                Qt::AlignLeft | Qt::AlignTop);
+    }
 }
 
-void DrawTestCell(QPainter& p, QRect rect, const TestFile& file, const ReportSettings& settings,
-                  Fills fills) {
+void DrawTestCell(QPainter& p, QRect rect, const TestReport& test, Fills fills) {
     const int L = rect.left(), T = rect.top(), R = Right(rect), B = Bottom(rect);
-    const int D = R - L, A = D / 6, V = D * 2 / 6;
+    const int D = R - L;
+    // Labels stay on one line: their column takes the room it needs from the values'.
+    int A = D / 6;
+    const QFontMetrics fm = p.fontMetrics();
+    const int reserve = fm.horizontalAdvance(QStringLiteral("预留"));
+    for (const InfoItem& item : test.items)
+        A = std::max(A, std::min(D / 4, fm.horizontalAdvance(item.first) + reserve + 2));
+    const int V = D / 2 - A;
     p.setBackgroundMode(Qt::TransparentMode);
-    p.setPen(QPen(Qt::black, 1));
+    p.setPen(Line(p));
     p.setBrush(Qt::NoBrush);
     p.drawRect(Edges(L, T, R, B));
 
-    const std::vector<InfoItem> items = BuildInfoItems(file, settings);
     int y = T;
     int rowHeight = 0;
-    for (size_t i = 0; i < items.size(); ++i) {
+    for (size_t i = 0; i < test.items.size(); ++i) {
         const bool left = i % 2 == 0;
         const int cell = left ? L : L + A + V;
-        const Wrapped label = WrapText(p, items[i].first, A);
-        const Wrapped value = WrapText(p, items[i].second, V);
+        const Wrapped label = WrapText(p, test.items[i].first, A);
+        const Wrapped value = WrapText(p, test.items[i].second, V);
         const int hl = label.height + 10, hv = value.height + 10;
-        Centred(p, cell, y + 5, cell + A, y - 5 + hl, label.text);
-        Centred(p, cell + A, y + 5, cell + A + V, y - 5 + hv, value.text);
+        p.setPen(QPen(Qt::black, 1));
+        Centred(p, cell, y + 5, cell + A, std::min(B, y - 5 + hl), label.text);
+        Centred(p, cell + A, y + 5, cell + A + V, std::min(B, y - 5 + hv), value.text);
         rowHeight = std::max({rowHeight, hl, hv});
-        if (!left || i + 1 == items.size()) {
-            y += rowHeight;
+        if (!left || i + 1 == test.items.size()) {
+            y = std::min(B, y + rowHeight);
+            p.setPen(Line(p));
             p.drawLine(L, y, R, y);
             rowHeight = 0;
         }
     }
-    for (const int i : {0, 1, 3, 4}) p.drawLine(L + D * i / 6, T, L + D * i / 6, y);
+    p.setPen(Line(p));
+    for (const int x : {L, L + A, L + A + V, L + 2 * A + V}) p.drawLine(x, T, x, y);
 
     int waveBottom = B;
-    const QString description = BuildResultText(file, settings);
-    if (!description.isEmpty()) {
+    if (!test.resultDescription.isEmpty()) {
         const Wrapped label = WrapText(p, QStringLiteral("结果描述"), A);
-        const Wrapped text = WrapText(p, description, D * 5 / 6);
+        const Wrapped text = WrapText(p, test.resultDescription, D - A);
         const int hL = label.height + 10, hV = text.height + 10;
-        const int rowH = std::max(hL, hV);
-        Centred(p, L + A, B - hV + 5, L + A + D * 5 / 6, B - 5, text.text);
-        Centred(p, L, B - hV + 5, L + A, B - 5, label.text);
+        const int rowH = std::min(B - y, std::max(hL, hV));
+        p.setPen(QPen(Qt::black, 1));
+        Centred(p, L + A, std::max(y, B - hV + 5), R, B - 5, text.text);
+        Centred(p, L, std::max(y, B - hV + 5), L + A, B - 5, label.text);
+        p.setPen(Line(p));
         p.drawLine(L, B - rowH, R, B - rowH);
         p.drawLine(L + A, B - rowH, L + A, B);
         waveBottom = B - rowH;
     }
     // Items and results that leave no height for the wave: no wave.
-    if (waveBottom > y) DrawCompactWaveFigure(p, L, y, R, waveBottom, file, fills);
+    if (waveBottom > y) {
+        DrawCompactWaveFigure(p, L, y, R, waveBottom, test.figure, fills);
+        DamageNote(p, QRect(QPoint(L + 10, y + 5), QPoint(R - 11, waveBottom - 1)), test);
+    }
 }
 
 void DrawReportPage(QPainter& p, QSize device, int printerDpiY, int pageIndex,
-                    const ReportJob& job) {
-    const ReportSettings& s = job.settings;
-    const int n = s.testsPerPage;
+                    const ReportBook& book) {
+    const ReportJob& job = book.job;
+    const int n = job.settings.testsPerPage;
     const PageFrame f = MakePageFrame(device.width(), device.height());
     for (int k = 1; k <= n; ++k) {
         const int i = n * pageIndex + k;  // 1-based list position
-        if (i > s.printList.size()) break;
-        const std::unique_ptr<TestFile> file = LoadReportTest(s, i - 1);
-        if (k == 1) PageHeader(p, f, job, file.get(), n == 1);
+        if (i > static_cast<int>(book.tests.size())) break;
+        const TestReport& test = book.tests[static_cast<size_t>(i - 1)];
+        if (k == 1) PageHeader(p, f, job, test.readable ? &test : nullptr, n == 1);
         if (n == 1) {
             const QRect body = SingleTestBodyRect(f);
-            if (!file) {
+            if (!test.readable) {
                 p.setFont(ReportFont(BodyFontPoints(printerDpiY)));
-                DrawUnreadableTest(p, body, s.printList[i - 1]);
+                DrawUnreadableTest(p, body, test);
                 continue;
             }
             p.setFont(ReportFont(TitleFontPoints(job.screenHeight)));
-            const QString title = PageTitle(*file);
-            const QFontMetrics tm = p.fontMetrics();
-            TextAt(p, (f.pr - tm.horizontalAdvance(title)) / 2, f.pb / 20 + f.pt - tm.height() - 10,
-                   title);
+            const int tt = p.fontMetrics().height();
+            const int titleBottom = f.pb / 20 + f.pt - 10;
+            p.setPen(QPen(Qt::black, 1));
+            FitText(p, QRect(QPoint(f.pl, titleBottom - 2 * tt), QPoint(f.pr - 1, titleBottom - 1)),
+                    test.title, Qt::AlignHCenter | Qt::AlignBottom, 0.5);
             p.setFont(ReportFont(BodyFontPoints(printerDpiY)));
-            DrawSingleTestBody(p, body, *file, job);
+            DrawSingleTestBody(p, body, test, job);
         } else {
             p.setFont(ReportFont(CellFontPoints(n)));
             const QRect cell = CellRect(f, n, k);
-            if (file) {
-                DrawTestCell(p, cell, *file, s, job.fills);
+            if (test.readable) {
+                DrawTestCell(p, cell, test, job.fills);
             } else {
-                DrawUnreadableTest(p, cell, s.printList[i - 1]);
+                DrawUnreadableTest(p, cell, test);
             }
         }
     }

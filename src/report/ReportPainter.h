@@ -5,16 +5,16 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
-#include <memory>
+#include <vector>
 
 #include "report/ReportSettings.h"
+#include "report/TestReport.h"
+#include "report/TextFit.h"
 #include "report/WaveFigure.h"
 
 class QPainter;
 
 namespace ankora {
-
-class TestFile;
 
 // What a report job draws with, copied when the job starts: the settings with
 // the print list, the window's fill flags, and the screen height the fonts
@@ -25,6 +25,17 @@ struct ReportJob {
     int screenHeight = 1080;
 };
 
+// A job with its tests, each file read once when the book is built: every
+// page, preview and export of the job draws from these.
+struct ReportBook {
+    ReportJob job;
+    std::vector<TestReport> tests;
+    int PageCount() const;
+    // The tests that are not whole: damaged or unreadable, with the reason.
+    QStringList Problems() const;
+};
+ReportBook BuildReportBook(const ReportJob& job);
+
 // The report's font: "宋体" or the serif installed in its place.
 QFont ReportFont(double points);
 
@@ -32,31 +43,16 @@ QFont ReportFont(double points);
 // the report's fonts follow it.
 QImage BlankPicture(QSize size, int dpi);
 
-// Entry index of the print list read into a fresh record, its channel
-// conditioned for drawing; null when the file cannot be read.
-std::unique_ptr<TestFile> LoadReportTest(const ReportSettings& settings, int index);
-// The same for a file at path.
-std::unique_ptr<TestFile> LoadReportFile(const QString& path);
-
-// The text with line breaks after the first character that makes a line wider
-// than width minus the width of "预留", and its height, in the painter's font.
-struct Wrapped {
-    QString text;
-    int height = 0;
-};
-Wrapped WrapText(QPainter& p, const QString& text, int width);
-
 // Page pageIndex (0-based) of the report on a device of the given size.
 // printerDpiY chooses the single-test body font.
 void DrawReportPage(QPainter& p, QSize device, int printerDpiY, int pageIndex,
-                    const ReportJob& job);
+                    const ReportBook& book);
 // The table of a single-test page in (L, T, R, B), R and B being edges.
-void DrawSingleTestBody(QPainter& p, QRect rect, const TestFile& file, const ReportJob& job);
+void DrawSingleTestBody(QPainter& p, QRect rect, const TestReport& test, const ReportJob& job);
 // One compact cell of a page with several tests.
-void DrawTestCell(QPainter& p, QRect rect, const TestFile& file, const ReportSettings& settings,
-                  Fills fills);
+void DrawTestCell(QPainter& p, QRect rect, const TestReport& test, Fills fills);
 // What a test that cannot be read shows in its place: a frame, its name, the reason.
-void DrawUnreadableTest(QPainter& p, QRect rect, const QString& name);
+void DrawUnreadableTest(QPainter& p, QRect rect, const TestReport& test);
 
 // The edges of a rectangle given as left, top, right edge, bottom edge.
 inline QRect Edges(int l, int t, int r, int b) { return QRect(QPoint(l, t), QPoint(r - 1, b - 1)); }

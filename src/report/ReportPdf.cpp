@@ -8,20 +8,19 @@
 
 namespace ankora {
 
-bool PaintReportPages(QPagedPaintDevice& device, const ReportJob& job) {
+bool PaintReportPages(QPagedPaintDevice& device, const ReportBook& book) {
     QPainter painter;
     if (!painter.begin(&device)) return false;
-    const int pages =
-        PageCount(static_cast<int>(job.settings.printList.size()), job.settings.testsPerPage);
+    const int pages = book.PageCount();
     for (int page = 0; page < pages; ++page) {
         if (page > 0 && !device.newPage()) return false;
         DrawReportPage(painter, QSize(device.width(), device.height()), device.logicalDpiY(), page,
-                       job);
+                       book);
     }
     return painter.end();
 }
 
-QString WriteReportPdf(const ReportJob& job, const QString& path) {
+QString WriteReportPdf(const ReportBook& book, const QString& path) {
     AtomicFile out(path);
     if (!out.Open()) return CannotCreateFileMessage();
     bool ok = false;
@@ -32,7 +31,7 @@ QString WriteReportPdf(const ReportJob& job, const QString& path) {
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         writer.setResolution(600);
         writer.setCreator(QStringLiteral("Ankora"));
-        ok = PaintReportPages(writer, job);
+        ok = PaintReportPages(writer, book);
     }
     if (!ok || !out.Commit()) {
         out.Cancel();

@@ -10,10 +10,10 @@ namespace ankora {
 
 // Every page of a job on a paged device (a printer, a PDF writer), one after
 // the other; false when the device refused.
-bool PaintReportPages(QPagedPaintDevice& device, const ReportJob& job);
+bool PaintReportPages(QPagedPaintDevice& device, const ReportBook& book);
 
 // The report as a PDF file at 600 dpi, A4, the page being the whole sheet:
 // complete or not at all. The reason of a failure, or empty.
-QString WriteReportPdf(const ReportJob& job, const QString& path);
+QString WriteReportPdf(const ReportBook& book, const QString& path);
 
 }  // namespace ankora

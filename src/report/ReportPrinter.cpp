@@ -16,30 +16,30 @@ void ReportPrinter::Configure(QPrinter& printer) {
     printer.setFullPage(true);
 }
 
-bool ReportPrinter::PrintPages(QPrinter& printer, const ReportJob& job) {
+bool ReportPrinter::PrintPages(QPrinter& printer, const ReportBook& book) {
     // A preview renders through a picture engine; anything else is paper (or its file).
     const bool real =
         printer.paintEngine() && printer.paintEngine()->type() != QPaintEngine::Picture;
-    return PaintReportPages(printer, job) && real;
+    return PaintReportPages(printer, book) && real;
 }
 
-void ReportPrinter::Print(ReportSettings& settings, const ReportJob& job) {
+void ReportPrinter::Print(ReportSettings& settings, const ReportBook& book) {
     QPrinter printer(QPrinter::HighResolution);
     Configure(printer);
     if (!prompter_.PrintSetup(printer, parent_)) return;
-    if (PrintPages(printer, job)) settings.ClearPrintList();
+    if (PrintPages(printer, book)) settings.ClearPrintList();
 }
 
-void ReportPrinter::Preview(ReportSettings& settings, const ReportJob& job) {
+void ReportPrinter::Preview(ReportSettings& settings, const ReportBook& book) {
     QPrinter printer(QPrinter::HighResolution);
     Configure(printer);
     bool printed = false;
-    prompter_.PrintPreview(printer, parent_, [&](QPrinter* p) { printed |= PrintPages(*p, job); });
+    prompter_.PrintPreview(printer, parent_, [&](QPrinter* p) { printed |= PrintPages(*p, book); });
     if (printed) settings.ClearPrintList();
 }
 
-bool ReportPrinter::ExportPdf(const ReportJob& job, const QString& path) {
-    const QString reason = WriteReportPdf(job, path);
+bool ReportPrinter::ExportPdf(const ReportBook& book, const QString& path) {
+    const QString reason = WriteReportPdf(book, path);
     if (reason.isEmpty()) return true;
     prompter_.Message(parent_, reason, MessageCaption(), Prompter::Icon::Warning);
     return false;

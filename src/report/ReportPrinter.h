@@ -21,15 +21,15 @@ public:
     static void Configure(QPrinter& printer);
     // Draws every page of the job on printer; true when it was a real print
     // (not a preview's rendering) and reached its last page.
-    static bool PrintPages(QPrinter& printer, const ReportJob& job);
+    static bool PrintPages(QPrinter& printer, const ReportBook& book);
 
     // The print dialog, then the pages; a real print consumes the print list.
-    void Print(ReportSettings& settings, const ReportJob& job);
+    void Print(ReportSettings& settings, const ReportBook& book);
     // The preview; the list stays, unless the preview's own print button prints.
-    void Preview(ReportSettings& settings, const ReportJob& job);
+    void Preview(ReportSettings& settings, const ReportBook& book);
     // The pages into a PDF file at 600 dpi, complete or not at all; false with
     // the reason shown.
-    bool ExportPdf(const ReportJob& job, const QString& path);
+    bool ExportPdf(const ReportBook& book, const QString& path);
 
 private:
     Prompter& prompter_;

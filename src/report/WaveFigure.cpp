@@ -1,16 +1,17 @@
 #include "report/WaveFigure.h"
 
 #include <QFontMetrics>
+#include <QPaintDevice>
 #include <QPainter>
-#include <QPolygon>
 #include <algorithm>
-#include <vector>
+#include <cmath>
+#include <cstdlib>
 
 #include "analysis/PlotGeometry.h"
 #include "dialogs/Fonts.h"
 #include "dialogs/MarkerColours.h"
-#include "record/TestFile.h"
-#include "report/ResultTexts.h"
+#include "report/ReportStyle.h"
+#include "report/TestReport.h"
 
 namespace ankora {
 
@@ -20,15 +21,19 @@ const QColor kGrout(202, 202, 202);
 const QColor kRod(94, 94, 94);
 const QColor kDefect(124, 124, 124);
 
-QPen Solid() { return QPen(Qt::black, 1); }
-QPen Dotted(const QColor& c) { return QPen(c, 1, Qt::DotLine); }
+QPen Solid(const QPainter& p) { return QPen(Qt::black, ReportLineWidth(p)); }
+QPen Dotted(const QPainter& p, const QColor& c) { return QPen(c, ReportLineWidth(p), Qt::DotLine); }
 
-// The wave and its fill, from (a, mid); kx and ky as the figure computed them.
-void DrawWave(QPainter& p, int a, int mid, float kx, float ky, const TestFile& file, int c,
-              Fills fills) {
-    const TestRecord& d = file.data;
-    const int n = BoundedCount(d.sampleCount);
-    const auto& s = d.filteredSamples[static_cast<size_t>(c)];
+int At(int a, int64_t pos, float kx) {
+    return DrawableCoordinate(
+        static_cast<double>(static_cast<float>(a) + static_cast<float>(pos) * kx));
+}
+
+// The wave and its fill from (a, mid), kept inside the figure (a saved full
+// scale far below the wave's peaks must not draw over the page).
+void DrawWave(QPainter& p, const QRect& clip, int a, int mid, float kx, float ky,
+              const WaveFigureData& w, Fills fills) {
+    const int n = w.Count();
     std::vector<QPoint> line, fill;
     line.reserve(static_cast<size_t>(n) + 1);
     line.emplace_back(a, mid);
@@ -36,32 +41,37 @@ void DrawWave(QPainter& p, int a, int mid, float kx, float ky, const TestFile& f
     for (int i = 0; i < n; ++i) {
         const int xi = DrawableCoordinate(static_cast<double>(x));
         const int yi = DrawableCoordinate(static_cast<double>(
-            static_cast<float>(mid) - static_cast<float>(s[static_cast<size_t>(i)]) * ky));
+            static_cast<float>(mid) - static_cast<float>(w.samples[static_cast<size_t>(i)]) * ky));
         line.emplace_back(xi, yi);
         if (fills.upper || fills.lower)
             fill.emplace_back(xi, fills.upper ? std::min(yi, mid) : std::max(yi, mid));
         x += kx;
     }
-    p.setPen(Solid());
+    p.save();
+    p.setClipRect(clip, Qt::IntersectClip);
+    p.setPen(Solid(p));
     p.drawPolyline(line.data(), static_cast<int>(line.size()));
     if (!fill.empty()) {
         fill.back() = QPoint(DrawableCoordinate(static_cast<double>(x)), mid);
+        p.setPen(Qt::NoPen);
         p.setBrush(Qt::black);
         p.drawPolygon(fill.data(), static_cast<int>(fill.size()));
-        p.setBrush(Qt::NoBrush);
     }
+    p.restore();
 }
 
-// The head, free-end and bottom lines from y0 to y1, each when placed.
-DrawnMarkers DrawMarkers(QPainter& p, int a, int y0, int y1, float kx, const ChannelAnalysis& m) {
+// The head, free-end and bottom lines from y0 to y1, each when placed and
+// inside the figure.
+DrawnMarkers DrawMarkers(QPainter& p, int a, int r, int y0, int y1, float kx,
+                         const ChannelAnalysis& m) {
     DrawnMarkers drawn;
     const auto line = [&](int32_t pos, const QColor& colour, bool& flag) {
         if (pos <= 0) return;
-        const int x = DrawableCoordinate(
-            static_cast<double>(static_cast<float>(a) + static_cast<float>(pos) * kx));
-        p.setPen(Dotted(colour));
-        p.drawLine(x, y0, x, y1);
+        const int x = At(a, pos, kx);
         flag = true;
+        if (x < a || x > r) return;
+        p.setPen(Dotted(p, colour));
+        p.drawLine(x, y0, x, y1);
     };
     line(m.headPos, kHeadColour, drawn.head);
     line(m.freeEndPos, kFreeEndColour, drawn.freeEnd);
@@ -69,43 +79,37 @@ DrawnMarkers DrawMarkers(QPainter& p, int a, int y0, int y1, float kx, const Cha
     return drawn;
 }
 
-// Ticks every 40 samples from the head, labelled every 200, at the bottom edge d
-// of a figure whose top is b; samples from the head to below `end`.
+// Ticks at the bottom edge d of a figure whose top is b; labels sit above the
+// tallest tick so that no tick runs through a digit.
 void DrawTimeAxis(QPainter& p, int a, int b, int r, int d, float kx, int32_t head, int64_t end,
                   int32_t intervalUs) {
-    p.setPen(Solid());
-    const int h = d - b;
     const QFontMetrics fm = p.fontMetrics();
-    for (int64_t i = head; i < end; ++i) {
-        const int64_t n = i - head;
-        if (n % 40 != 0) continue;
-        const int x = DrawableCoordinate(
-            static_cast<double>(static_cast<float>(a) + static_cast<float>(i) * kx));
-        if (n % 200 == 0) {
-            p.drawLine(x, d, x, d - 2 * h / 32);
-            const float ms = static_cast<float>(intervalUs) * static_cast<float>(n) / 1000.0f;
-            const QString label = QString::asprintf("%.3f", static_cast<double>(ms));
-            TextAt(p, x - fm.horizontalAdvance(label) / 2, d - 4 * h / 32, label);
-        } else {
-            p.drawLine(x, d, x, d - h / 32);
-        }
-    }
-    TextAt(p, r - (r - a) / 20, d - 4 * h / 32, QStringLiteral("ms"));
+    const TimeAxisPlan plan = PlanTimeAxis(
+        a, r, kx, head, end, intervalUs, [&](const QString& t) { return fm.horizontalAdvance(t); });
+    const int h = d - b;
+    p.setPen(Solid(p));
+    for (const int x : plan.minor) p.drawLine(x, d, x, d - h / 32);
+    for (const int x : plan.major) p.drawLine(x, d, x, d - 2 * h / 32);
+    const int gap = std::max(1, fm.height() / 8);
+    const int top = std::min(d - 4 * h / 32, d - 2 * h / 32 - gap - fm.height());
+    for (const TimeAxisPlan::Label& label : plan.labels) TextAt(p, label.x, top, label.text);
+    if (plan.unitX >= 0) TextAt(p, plan.unitX, top, QStringLiteral("ms"));
 }
 
-void Schematic(QPainter& p, int a, int b, int r, int d, const TestFile& file, bool grout,
+void Schematic(QPainter& p, int a, int b, int r, int d, const WaveFigureData& w, bool grout,
                bool rod) {
-    const TestRecord& rec = file.data;
-    const int n = BoundedCount(rec.sampleCount);
+    const int n = w.Count();
     if (n <= 0) return;
-    const ChannelAnalysis& m = rec.Channel(ReportChannel(file));
+    const ChannelAnalysis& m = w.marks;
     const int h = d - b;
     const auto X = [&](int32_t pos) {
-        return DrawableCoordinate(static_cast<double>(
-            static_cast<float>(a) +
-            static_cast<float>(pos) * static_cast<float>(r - a) / static_cast<float>(n)));
+        return std::clamp(
+            DrawableCoordinate(static_cast<double>(
+                static_cast<float>(a) +
+                static_cast<float>(pos) * static_cast<float>(r - a) / static_cast<float>(n))),
+            a, r);
     };
-    p.setPen(Solid());
+    p.setPen(Solid(p));
     // Outlined, then filled over the whole area: the fill covers the outline.
     const auto block = [&p](const QRect& r, const QColor& colour) {
         p.setBrush(Qt::NoBrush);
@@ -133,60 +137,120 @@ void Schematic(QPainter& p, int a, int b, int r, int d, const TestFile& file, bo
     p.setBrush(Qt::NoBrush);
 }
 
+// "信号:n" near the top right corner, inside the figure however wide the text.
+void ChannelLabel(QPainter& p, int a, int top, int r, int channel) {
+    const QString text = QStringLiteral("信号:%1").arg(channel + 1);
+    const int w = p.fontMetrics().horizontalAdvance(text);
+    p.setPen(QPen(Qt::black, 1));
+    TextAt(p, std::max(a, std::min(r - (r - a) / 10, r - w - ReportLineWidth(p) - 2)), top, text);
+}
+
 }  // namespace
 
-DrawnMarkers DrawWaveFigure(QPainter& p, int a, int b, int r, int d, const TestFile& file,
+int32_t FigureFullScale(const WaveFigureData& w) {
+    if (w.maxAmplitude > 0) return w.maxAmplitude;
+    int32_t peak = 1;
+    for (const int16_t s : w.samples) peak = std::max(peak, std::abs(static_cast<int32_t>(s)));
+    return peak;
+}
+
+TimeAxisPlan PlanTimeAxis(int a, int r, float kx, int32_t head, int64_t end, int32_t intervalUs,
+                          const std::function<int(const QString&)>& textWidth) {
+    TimeAxisPlan plan;
+    if (!(kx > 0.0f) || head <= 0 || end <= head) return plan;
+    const auto label = [&](int64_t n) {
+        const float ms = static_cast<float>(intervalUs) * static_cast<float>(n) / 1000.0f;
+        return QString::asprintf("%.3f", static_cast<double>(ms));
+    };
+    // Labels every 200 samples, or every 400, 1000, 2000, 4000, 10000 ... where
+    // the widest label and a gap of one digit would not fit between two.
+    const int widest = std::max(textWidth(label(end - head)), textWidth(label(0)));
+    const int gap = std::max(1, textWidth(QStringLiteral("0")));
+    int64_t every = 200;
+    for (int64_t decade = 200; decade < (int64_t{1} << 40); decade *= 10) {
+        every = 0;
+        for (const int m : {1, 2, 5}) {
+            if (static_cast<double>(decade * m) * kx >= widest + gap) {
+                every = decade * m;
+                break;
+            }
+        }
+        if (every > 0) break;
+    }
+    if (every == 0) return plan;
+    const int unitWidth = textWidth(QStringLiteral("ms"));
+    const bool minorTicks = 40.0 * static_cast<double>(kx) >= 3.0;
+    for (int64_t i = head; i < end; ++i) {
+        const int64_t n = i - head;
+        if (n % 40 != 0) continue;
+        const int x = At(a, i, kx);
+        if (x > r) break;
+        if (n % every == 0) {
+            plan.major.push_back(x);
+            const QString text = label(n);
+            const int w = textWidth(text);
+            // Centred on its tick, or moved inside the frame when it would leave it;
+            // never onto the one before, and always with room for the unit after it.
+            const int left = std::max(a, x - w / 2);
+            const int previousEnd = plan.labels.empty()
+                                        ? a - gap
+                                        : plan.labels.back().x + textWidth(plan.labels.back().text);
+            if (left >= previousEnd + gap && left + w + gap + unitWidth <= r) {
+                plan.labels.push_back({left, text});
+                plan.unitX = left + w + gap / 2;
+            }
+        } else if (minorTicks) {
+            plan.minor.push_back(x);
+        }
+    }
+    return plan;
+}
+
+DrawnMarkers DrawWaveFigure(QPainter& p, int a, int b, int r, int d, const WaveFigureData& w,
                             Fills fills) {
-    const TestRecord& rec = file.data;
-    const int c = ReportChannel(file);
-    const ChannelAnalysis& m = rec.Channel(c);
+    const ChannelAnalysis& m = w.marks;
     const int mid = b + (d - b) / 2;
     p.setBackgroundMode(Qt::TransparentMode);
-    p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    p.setPen(Dotted(p, Qt::black));
     p.drawLine(a, mid, r, mid);
-    const int n = BoundedCount(rec.sampleCount);
+    const int n = w.Count();
     if (n <= 0) return {};  // no horizontal scale: nothing more is drawn
-    const float ky = static_cast<float>(d - b) / (2.0f * static_cast<float>(m.maxAmplitude));
+    const float ky = static_cast<float>(d - b) / (2.0f * static_cast<float>(FigureFullScale(w)));
     const float kx = static_cast<float>(r - a) / static_cast<float>(n);
-    DrawWave(p, a, mid, kx, ky, file, c, fills);
-    p.setPen(Solid());
-    TextAt(p, r - (r - a) / 10, b + 10, QStringLiteral("信号:%1").arg(c + 1));
-    const DrawnMarkers drawn = DrawMarkers(p, a, b, d, kx, m);
-    if (drawn.head && drawn.bottom) {
-        DrawTimeAxis(p, a, b, r, d, kx, m.headPos, std::min<int64_t>(n, r), rec.sampleIntervalUs);
-    }
+    DrawWave(p, QRect(QPoint(a, b), QPoint(r, d)), a, mid, kx, ky, w, fills);
+    ChannelLabel(p, a, b + 10, r, w.channel);
+    const DrawnMarkers drawn = DrawMarkers(p, a, r, b, d, kx, m);
+    if (drawn.head && drawn.bottom)
+        DrawTimeAxis(p, a, b, r, d, kx, m.headPos, std::min<int64_t>(n, r), w.intervalUs);
     return drawn;
 }
 
-void DrawBoltSchematic(QPainter& p, int a, int b, int r, int d, const TestFile& file,
+void DrawBoltSchematic(QPainter& p, int a, int b, int r, int d, const WaveFigureData& w,
                        DrawnMarkers drawn) {
     p.setBackgroundMode(Qt::TransparentMode);
-    Schematic(p, a, b, r, d, file, drawn.freeEnd && drawn.bottom, drawn.head);
+    Schematic(p, a, b, r, d, w, drawn.freeEnd && drawn.bottom, drawn.head);
 }
 
-void DrawCompactWaveFigure(QPainter& p, int a, int t, int r, int b, const TestFile& file,
+void DrawCompactWaveFigure(QPainter& p, int a, int t, int r, int b, const WaveFigureData& w,
                            Fills fills) {
-    const TestRecord& rec = file.data;
-    const int c = ReportChannel(file);
-    const ChannelAnalysis& m = rec.Channel(c);
+    const ChannelAnalysis& m = w.marks;
     const int y5 = t + 5 * (b - t) / 6;
     const int mid = t + (y5 - t) / 2;
     p.setBackgroundMode(Qt::TransparentMode);
-    p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    p.setPen(Dotted(p, Qt::black));
     p.drawLine(a, mid, r, mid);
-    const int n = BoundedCount(rec.sampleCount);
+    const int n = w.Count();
     if (n <= 0) return;
-    const auto ky = static_cast<float>(static_cast<double>(y5 - t) / (2.0 * m.maxAmplitude));
+    const auto ky = static_cast<float>(static_cast<double>(y5 - t) / (2.0 * FigureFullScale(w)));
     const float kx = static_cast<float>(r - a) / static_cast<float>(n);
-    DrawWave(p, a, mid, kx, ky, file, c, fills);
-    p.setPen(Solid());
-    TextAt(p, r - (r - a) / 10, t + 10, QStringLiteral("信号:%1").arg(c + 1));
-    DrawMarkers(p, a, t, y5, kx, m);
-    p.setPen(Solid());
+    DrawWave(p, QRect(QPoint(a, t), QPoint(r, y5)), a, mid, kx, ky, w, fills);
+    ChannelLabel(p, a, t + 10, r, w.channel);
+    DrawMarkers(p, a, r, t, y5, kx, m);
+    p.setPen(Solid(p));
     p.drawLine(a + 10, y5, r - 10, y5);
     if (m.headPos > 0 && m.bottomPos > 0)
-        DrawTimeAxis(p, a, t, r, y5, kx, m.headPos, n, rec.sampleIntervalUs);
-    Schematic(p, a, y5, r, b, file, m.freeEndPos > 0 && m.bottomPos > 0, m.headPos > 0);
+        DrawTimeAxis(p, a, t, r, y5, kx, m.headPos, n, w.intervalUs);
+    Schematic(p, a, y5, r, b, w, m.freeEndPos > 0 && m.bottomPos > 0, m.headPos > 0);
 }
 
 }  // namespace ankora

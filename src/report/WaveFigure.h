@@ -1,17 +1,21 @@
 #pragma once
 
 #include <QRect>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <vector>
 
 class QPainter;
 
 namespace ankora {
 
-class TestFile;
+struct WaveFigureData;
 
-// The report's wave figure of a test's channel c (its current channel): the
-// wave with the markers and the time axis, and the bolt schematic under it.
-// Rectangles are (a, b, r, d) = (left, top, right edge, bottom edge) in device
-// units. The fill flags are those of the window when the job started.
+// The report's wave figure of a test's channel: the wave with the markers and
+// the time axis, and the bolt schematic under it. Rectangles are (a, b, r, d) =
+// (left, top, right edge, bottom edge) in device units. The fill flags are
+// those of the window when the job started.
 struct Fills {
     bool upper = false;
     bool lower = false;
@@ -22,11 +26,31 @@ struct DrawnMarkers {
     bool head = false, freeEnd = false, bottom = false;
 };
 
-DrawnMarkers DrawWaveFigure(QPainter& p, int a, int b, int r, int d, const TestFile& file,
+DrawnMarkers DrawWaveFigure(QPainter& p, int a, int b, int r, int d, const WaveFigureData& wave,
                             Fills fills);
-void DrawBoltSchematic(QPainter& p, int a, int b, int r, int d, const TestFile& file,
+void DrawBoltSchematic(QPainter& p, int a, int b, int r, int d, const WaveFigureData& wave,
                        DrawnMarkers drawn);
-void DrawCompactWaveFigure(QPainter& p, int a, int t, int r, int b, const TestFile& file,
+void DrawCompactWaveFigure(QPainter& p, int a, int t, int r, int b, const WaveFigureData& wave,
                            Fills fills);
+
+// The full scale a figure draws with: the saved one, or for a saved 0 (or
+// less) the largest sample, so that the wave stays inside its figure.
+int32_t FigureFullScale(const WaveFigureData& wave);
+
+// The time axis under a wave: ticks every 40 samples from the head and a label
+// every 200 samples in milliseconds, thinned to every 400, 1000, 2000 ...
+// samples where labels would touch; only labels that lie wholly inside
+// [a, r] with room for the unit after the last one.
+struct TimeAxisPlan {
+    std::vector<int> minor, major;  // tick x positions
+    struct Label {
+        int x = 0;  // the label's left edge
+        QString text;
+    };
+    std::vector<Label> labels;
+    int unitX = -1;  // left edge of "ms", beside the last label; -1 without labels
+};
+TimeAxisPlan PlanTimeAxis(int a, int r, float kx, int32_t head, int64_t end, int32_t intervalUs,
+                          const std::function<int(const QString&)>& textWidth);
 
 }  // namespace ankora

@@ -6,7 +6,7 @@
 #include "analysis/PlotGeometry.h"
 #include "dialogs/Fonts.h"
 #include "dsp/Spectrum.h"
-#include "record/TestFile.h"
+#include "report/ReportStyle.h"
 #include "report/ResultTexts.h"
 #include "word/BitmapFile.h"
 
@@ -41,46 +41,53 @@ double PictureFontPoints(int n) {
     }
 }
 
-QImage MakeSingleTestPicture(const ReportJob& job, const QString& path) {
-    const auto file = LoadReportFile(path);
-    if (!file) return QImage();
+QImage MakeSingleTestPicture(const ReportJob& job, const TestReport& test) {
     QImage image = Surface(kPictureWidth, kPictureHeight);
     QPainter p(&image);
     p.setFont(ReportFont(PictureFontPoints(1)));
-    DrawSingleTestBody(p, Edges(100, 100, 1980, 2650), *file, job);
-    return image;
-}
-
-QImage MakePagePicture(const ReportJob& job, const QStringList& paths) {
-    const int n = job.settings.testsPerPage;
-    QImage image = Surface(kPictureWidth, kPictureHeight);
-    QPainter p(&image);
-    const int rh = kPictureHeight / (n / 2) - 10;
-    for (int k = 1; k <= n && k <= paths.size(); ++k) {
-        const auto file = LoadReportFile(paths[k - 1]);
-        if (!file) continue;  // an empty cell: nothing of another test
-        p.setFont(ReportFont(PictureFontPoints(n)));
-        const int r = (k - 1) / 2;
-        const int top = r * (rh + 10);
-        const bool left = k % 2 == 1;
-        DrawTestCell(p, Edges(left ? 0 : 1045, top, left ? 1035 : 2080, top + rh), *file,
-                     job.settings, job.fills);
+    const QRect body = Edges(100, 100, 1980, 2650);
+    if (test.readable) {
+        DrawSingleTestBody(p, body, test, job);
+    } else {
+        DrawUnreadableTest(p, body, test);
     }
     return image;
 }
 
-void DrawSpectrumFigure(QPainter& p, int L, int T, int R, int B, const TestFile& file, int c,
+QImage MakePagePicture(const ReportJob& job, std::span<const TestReport> tests) {
+    const int n = job.settings.testsPerPage;
+    QImage image = Surface(kPictureWidth, kPictureHeight);
+    QPainter p(&image);
+    const int rh = kPictureHeight / (n / 2) - 10;
+    // The right column ends a line's width inside the picture, so that its frame shows.
+    const int right = kPictureWidth - ReportLineWidth(p);
+    for (int k = 1; k <= n && k <= static_cast<int>(tests.size()); ++k) {
+        const TestReport& test = tests[static_cast<size_t>(k - 1)];
+        p.setFont(ReportFont(PictureFontPoints(n)));
+        const int r = (k - 1) / 2;
+        const int top = r * (rh + 10);
+        const bool left = k % 2 == 1;
+        const QRect cell = Edges(left ? 0 : 1045, top, left ? 1035 : right, top + rh);
+        if (test.readable) {
+            DrawTestCell(p, cell, test, job.fills);
+        } else {
+            DrawUnreadableTest(p, cell, test);
+        }
+    }
+    return image;
+}
+
+void DrawSpectrumFigure(QPainter& p, int L, int T, int R, int B, const WaveFigureData& wave,
                         Fills fills) {
-    const TestRecord& d = file.data;
-    const int count = BoundedCount(d.sampleCount);
+    const int count = std::min(wave.Count(), 2048);
     const int yb = T + (B - T) * 5 / 6;
     p.setPen(QPen(Qt::black, 1));
     p.setBackgroundMode(Qt::TransparentMode);
     if (count >= 2) {
         std::array<int16_t, 2048> values{};
-        std::copy_n(d.filteredSamples[static_cast<size_t>(c)].begin(), 2048, values.begin());
+        std::copy_n(wave.samples.begin(), count, values.begin());
         SpectrumResult result;  // the figure's own: the views' results stay as they are
-        CalcSpectrum(values, {}, static_cast<float>(d.sampleIntervalUs), result, count);
+        CalcSpectrum(values, {}, static_cast<float>(wave.intervalUs), result, count);
         const float mx = GetMaxSample(values.data(), count);
         const float mn = GetMinSample(values.data(), count);
         // Equal values give no vertical scale: the curve lies on the axis line.
@@ -122,19 +129,18 @@ void DrawSpectrumFigure(QPainter& p, int L, int T, int R, int B, const TestFile&
     }
 }
 
-QImage WaveSpectrumPicture(const TestFile& file, Fills fills) {
-    QImage image = Surface(600, 400);
+QImage WaveSpectrumPicture(const TestReport& test, Fills fills, int scale) {
+    scale = std::max(1, scale);
+    QImage image = Surface(600 * scale, 400 * scale);
     QPainter p(&image);
-    DrawCompactWaveFigure(p, 0, 0, 600, 200, file, fills);
-    DrawSpectrumFigure(p, 0, 200, 600, 400, file, ReportChannel(file), fills);
+    if (scale > 1) p.setFont(ReportFont(9.0 * scale));
+    DrawCompactWaveFigure(p, 0, 0, 600 * scale, 200 * scale, test.figure, fills);
+    DrawSpectrumFigure(p, 0, 200 * scale, 600 * scale, 400 * scale, test.figure, fills);
     return image;
 }
 
-QString MakeWaveSpectrumPicture(const TestFile& file, const QString& testPath, Fills fills,
-                                int depth) {
-    const QString path = BitmapPathFor(testPath);
-    SaveBitmapFile(WaveSpectrumPicture(file, fills), path, depth);
-    return path;
+bool WriteWaveSpectrumBitmap(const TestReport& test, Fills fills, int depth) {
+    return SaveBitmapFile(WaveSpectrumPicture(test, fills), BitmapPathFor(test.path), depth);
 }
 
 }  // namespace ankora

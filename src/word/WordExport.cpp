@@ -1,10 +1,13 @@
 #include "word/WordExport.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLibrary>
-#include <memory>
+#include <QTemporaryFile>
 
-#include "record/TestFile.h"
+#include "record/SafeWrite.h"
 #include "report/ResultTexts.h"
+#include "word/BitmapFile.h"
 #include "word/ReportImages.h"
 #include "word/WordRecords.h"
 
@@ -12,7 +15,8 @@ namespace ankora {
 
 namespace {
 
-// The entry points of the library; an export uses five of them, by template.
+// The entry points of the library; an export uses five of the seven, by
+// template, and the four optional ones when the library has them.
 struct Entries {
     OpenWordMultiFn openMulti = nullptr;
     OpenWordTemplateTwoFn openTwo = nullptr;
@@ -21,55 +25,92 @@ struct Entries {
     EnterFn enter = nullptr;
     DrawBmpFn drawBmp = nullptr;
     CloseWordFn close = nullptr;
+    WriteNoteFn note = nullptr;
+    WriteInfoTemplateTwoBitmapFn writeTwoBitmap = nullptr;
+    SaveStatusFn saveStatus = nullptr;
+    DiscardFn discard = nullptr;
 };
+
+template <typename Fn>
+Fn Entry(QLibrary& lib, const char* name) {
+    return reinterpret_cast<Fn>(lib.resolve(name));
+}
 
 bool Resolve(QLibrary& lib, bool templateTwo, Entries& e) {
     if (templateTwo) {
-        e.openTwo =
-            reinterpret_cast<OpenWordTemplateTwoFn>(lib.resolve("OpenWord_MG_Template_Two"));
-        e.writeTwo =
-            reinterpret_cast<WriteInfoTemplateTwoFn>(lib.resolve("WirteInfo_MG_Template_Two"));
+        e.openTwo = Entry<OpenWordTemplateTwoFn>(lib, "OpenWord_MG_Template_Two");
+        e.writeTwo = Entry<WriteInfoTemplateTwoFn>(lib, "WirteInfo_MG_Template_Two");
+        e.writeTwoBitmap =
+            Entry<WriteInfoTemplateTwoBitmapFn>(lib, "MG_WriteInfoTemplateTwoBitmap");
     } else {
-        e.openMulti = reinterpret_cast<OpenWordMultiFn>(lib.resolve("OpenWord_MG_Multi"));
-        e.writeMulti = reinterpret_cast<WriteInfoMultiFn>(lib.resolve("WirteInfo_MG_Multi"));
+        e.openMulti = Entry<OpenWordMultiFn>(lib, "OpenWord_MG_Multi");
+        e.writeMulti = Entry<WriteInfoMultiFn>(lib, "WirteInfo_MG_Multi");
     }
-    e.drawBmp = reinterpret_cast<DrawBmpFn>(lib.resolve("MG_DrawBMP"));
-    e.enter = reinterpret_cast<EnterFn>(lib.resolve("Enter"));
-    e.close = reinterpret_cast<CloseWordFn>(lib.resolve("ColseWord"));
+    e.drawBmp = Entry<DrawBmpFn>(lib, "MG_DrawBMP");
+    e.enter = Entry<EnterFn>(lib, "Enter");
+    e.close = Entry<CloseWordFn>(lib, "ColseWord");
+    e.note = Entry<WriteNoteFn>(lib, "MG_WriteNote");
+    e.saveStatus = Entry<SaveStatusFn>(lib, "MG_SaveStatus");
+    e.discard = Entry<DiscardFn>(lib, "MG_Discard");
     const bool open = templateTwo ? (e.openTwo && e.writeTwo) : (e.openMulti && e.writeMulti);
     return open && e.drawBmp && e.enter && e.close;
 }
 
 const WlChar* Utf16(const QString& s) { return reinterpret_cast<const WlChar*>(s.utf16()); }
 
-// The listed files that take part: read, with a saved analysis, in list order.
-// The title is the project block's of the last file this pass read.
-QStringList Selection(const ReportSettings& s, WordExportResult& result, QString& title) {
-    QStringList paths;
-    TestFile file;  // one record for the pass, as the title rule needs
-    for (int i = 0; i < s.printList.size(); ++i) {
-        const QString path = s.PrintPath(i);
-        if (!file.Read(path)) {
-            result.leftOut << path;
-            result.unreadable = true;
-            continue;
-        }
-        if (file.data.analysisSaved == 1) {
-            paths << path;
-        } else {
-            result.leftOut << path;
-        }
-    }
-    title = file.data.infoValid == 1 ? file.info[0] : QString();
-    return paths;
+// The pixels of a picture as the library takes them; the image must outlive the call.
+WordBitmap Bitmap(const QImage& image) {
+    return WordBitmap{image.width(), image.height(), static_cast<int32_t>(image.bytesPerLine()),
+                      reinterpret_cast<const uint32_t*>(image.constBits())};
 }
 
 void HandOver(DrawBmpFn drawBmp, const QImage& picture) {
     const QImage image = picture.convertToFormat(QImage::Format_RGB32);
-    const WordBitmap bitmap{image.width(), image.height(),
-                            static_cast<int32_t>(image.bytesPerLine()),
-                            reinterpret_cast<const uint32_t*>(image.constBits())};
+    const WordBitmap bitmap = Bitmap(image);
     drawBmp(&bitmap);
+}
+
+// Every listed test, built once; those with a saved analysis take part.
+std::vector<TestReport> Selection(const ReportSettings& s, WordExportResult& result,
+                                  QString& title) {
+    std::vector<TestReport> tests;
+    for (int i = 0; i < s.printList.size(); ++i) {
+        TestReport t = BuildTestReport(s.PrintPath(i), s, i);
+        if (!t.readable) {
+            result.problems << t.name + QStringLiteral(": ") + t.unreadableReason;
+            result.leftOut << t.path;
+            result.unreadable = true;
+            continue;
+        }
+        // The title is the project block's of the last file read, as before.
+        title = t.title;
+        if (!t.savedAnalysis) {
+            result.leftOut << t.path;
+            continue;
+        }
+        if (!t.missing.isEmpty()) result.problems << t.name + QStringLiteral(": ") + t.DamageText();
+        t.index = static_cast<int>(tests.size());
+        tests.push_back(std::move(t));
+    }
+    return tests;
+}
+
+QString SaveFailure(int32_t status) {
+    switch (status) {
+        case MG_SAVE_READ_ONLY:
+            return QStringLiteral("无法创建文件：文件为只读");
+        case MG_SAVE_CANNOT_WRITE:
+            return QStringLiteral("无法创建文件：文件夹不可写或磁盘已满");
+        default:
+            return QStringLiteral("无法创建文件");
+    }
+}
+
+bool SamePath(const QString& a, const QString& b) {
+    const QFileInfo fa(a), fb(b);
+    const QString ca = fa.canonicalFilePath(), cb = fb.canonicalFilePath();
+    if (!ca.isEmpty() && !cb.isEmpty()) return ca == cb;
+    return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
 }
 
 }  // namespace
@@ -81,9 +122,38 @@ QString MissingLibraryMessage() {
 
 QString MissingLibraryCaption() { return QStringLiteral("系统错误"); }
 
-WordExportResult RunWordExport(const WordExportJob& job, const WordProgress& progress) {
+QString WordOutputProblem(const QString& path, const QStringList& inputs) {
+    if (path.isEmpty()) return CannotCreateFileMessage();
+    const QFileInfo info(path);
+    if (info.suffix().compare(QStringLiteral("mg"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("无法创建文件：不能覆盖检测数据文件");
+    for (const QString& input : inputs) {
+        if (SamePath(path, input)) return QStringLiteral("无法创建文件：不能覆盖检测数据文件");
+    }
+    if (info.isDir()) return QStringLiteral("无法创建文件：已有同名文件夹");
+    const QFileInfo folder(info.absolutePath());
+    if (!folder.isDir()) return QStringLiteral("无法创建文件：文件夹不存在");
+    if (info.exists() && !info.isFile()) return CannotCreateFileMessage();
+    // Marked read-only is read-only, for an administrator too.
+    if (info.exists() && (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner)))
+        return QStringLiteral("无法创建文件：文件为只读");
+    if (!folder.isWritable() || !(folder.permissions() & QFileDevice::WriteOwner))
+        return QStringLiteral("无法创建文件：文件夹不可写");
+    // The document is written beside its name, then put in its place.
+    QTemporaryFile probe(folder.absoluteFilePath() + QStringLiteral("/.ankora-XXXXXX"));
+    if (!probe.open()) return QStringLiteral("无法创建文件：文件夹不可写");
+    return QString();
+}
+
+WordExportResult RunWordExport(const WordExportJob& job, const WordProgress& progress,
+                               const std::atomic<bool>* cancel) {
     WordExportResult result;
     const ReportSettings& s = job.report.settings;
+    QStringList inputs;
+    for (int i = 0; i < s.printList.size(); ++i) inputs << s.PrintPath(i);
+    result.failure = WordOutputProblem(job.outputPath, inputs);
+    if (!result.failure.isEmpty()) return result;
+
     const bool two = s.reportTemplate == 1;
     QLibrary lib(job.libraryPath);
     Entries e;
@@ -91,14 +161,24 @@ WordExportResult RunWordExport(const WordExportJob& job, const WordProgress& pro
         // An entry point that is missing is never called.
         if (lib.isLoaded()) lib.unload();
         result.libraryMissing = true;
+        result.failure = MissingLibraryMessage();
         return result;
     }
+    const auto cancelled = [&] { return cancel && cancel->load(); };
+    const auto drop = [&] {
+        if (e.discard) e.discard();
+        lib.unload();
+        result.cancelled = true;
+        result.failure = QStringLiteral("已取消");
+        return result;
+    };
+
     QString title;
-    const QStringList paths = Selection(s, result, title);
+    const std::vector<TestReport> tests = Selection(s, result, title);
+    const int count = static_cast<int>(tests.size());
     const int n = s.testsPerPage;
-    const int pictures =
-        n == 1 ? static_cast<int>(paths.size()) : PageCount(static_cast<int>(paths.size()), n);
-    const int total = static_cast<int>(paths.size()) + pictures;
+    const int pictures = n == 1 ? count : PageCount(count, n);
+    const int total = count + pictures;
     int done = 0;
     const auto step = [&] {
         if (progress) progress(++done, total);
@@ -109,59 +189,74 @@ WordExportResult RunWordExport(const WordExportJob& job, const WordProgress& pro
     } else {
         e.openMulti(Utf16(title));
     }
-    for (const QString& path : paths) {
-        const auto file = LoadReportFile(path);
-        if (!file) {
-            result.unreadable = true;
-            step();
-            continue;
-        }
+    for (const TestReport& test : tests) {
+        if (cancelled()) return drop();
         if (two) {
-            const TemplateTwoRecord r = BuildTemplateTwoRecord(*file);
-            const QString picture =
-                MakeWaveSpectrumPicture(*file, path, job.report.fills, job.bitmapDepth);
-            e.writeTwo(&r.info, Utf16(picture));
+            const TemplateTwoRecord r = BuildTemplateTwoRecord(test);
+            // The BMP beside the test file stays as before; the document embeds the
+            // picture drawn now, never a file that may be left from another day.
+            WriteWaveSpectrumBitmap(test, job.report.fills, job.bitmapDepth);
+            if (e.writeTwoBitmap) {
+                const QImage picture = WaveSpectrumPicture(test, job.report.fills, 3)
+                                           .convertToFormat(QImage::Format_RGB32);
+                const WordBitmap bitmap = Bitmap(picture);
+                e.writeTwoBitmap(&r.info, &bitmap);
+            } else {
+                e.writeTwo(&r.info, Utf16(BitmapPathFor(test.path)));
+            }
         } else {
-            const MultiRecord r = BuildMultiRecord(*file);
+            const MultiRecord r = BuildMultiRecord(test);
             e.writeMulti(&r.info);
         }
         ++result.tests;
         step();
     }
+    if (e.note && !result.problems.isEmpty()) {
+        const QString note = QStringLiteral("以下文件不完整或无法读取：\n") +
+                             result.problems.join(QLatin1Char('\n'));
+        e.note(Utf16(note));
+    }
     e.enter();
     if (n == 1) {
-        for (const QString& path : paths) {
-            const QImage picture = MakeSingleTestPicture(job.report, path);
-            if (!picture.isNull()) {
-                HandOver(e.drawBmp, picture);
-                ++result.pagePictures;
-            }
+        for (const TestReport& test : tests) {
+            if (cancelled()) return drop();
+            HandOver(e.drawBmp, MakeSingleTestPicture(job.report, test));
+            ++result.pagePictures;
             step();
         }
     } else {
         for (int page = 0; page < pictures; ++page) {
-            HandOver(e.drawBmp, MakePagePicture(job.report, paths.mid(page * n, n)));
+            if (cancelled()) return drop();
+            const auto first = tests.begin() + static_cast<ptrdiff_t>(page) * n;
+            const auto last = tests.begin() + std::min<ptrdiff_t>(count, (page + 1) * n);
+            HandOver(e.drawBmp, MakePagePicture(job.report, std::span(first, last)));
             ++result.pagePictures;
             step();
         }
     }
+    if (cancelled()) return drop();
     e.close(Utf16(job.outputPath));
+    if (e.saveStatus) {
+        const int32_t status = e.saveStatus();
+        result.written = status == MG_SAVED;
+        if (!result.written) result.failure = SaveFailure(status);
+    } else {
+        // A library that cannot say: the document must at least be there now.
+        const QFileInfo out(job.outputPath);
+        result.written = out.isFile() && out.size() > 0;
+        if (!result.written) result.failure = CannotCreateFileMessage();
+    }
     lib.unload();
     return result;
 }
 
 WordExportResult ForEachWordTest(const WordExportJob& job,
-                                 const std::function<void(const QString&, const TestFile&)>& test) {
+                                 const std::function<void(const TestReport&)>& test) {
     WordExportResult result;
     QString title;
-    for (const QString& path : Selection(job.report.settings, result, title)) {
-        const auto file = LoadReportFile(path);
-        if (!file) {
-            result.unreadable = true;
-            continue;
-        }
+    for (const TestReport& t : Selection(job.report.settings, result, title)) {
         ++result.tests;
-        test(path, *file);
+        test(t);
     }
     return result;
 }

@@ -1,7 +1,6 @@
 #include "word/WordRecords.h"
 
-#include "record/TestDate.h"
-#include "report/ResultTexts.h"
+#include <cmath>
 
 namespace ankora {
 
@@ -25,25 +24,21 @@ QByteArray JsonString(const QString& s) {
     return out + '"';
 }
 
-QByteArray Num(float v) { return QByteArray::number(static_cast<double>(v), 'g', 9); }
+QByteArray Num(float v) {
+    return std::isfinite(v) ? QByteArray::number(static_cast<double>(v), 'g', 9)
+                            : QByteArrayLiteral("null");
+}
+QByteArray Int(int32_t v, int32_t low, int32_t high) {
+    return v >= low && v <= high ? QByteArray::number(v) : QByteArrayLiteral("null");
+}
 
 }  // namespace
 
-MultiRecord BuildMultiRecord(const TestFile& file) {
-    const TestRecord& d = file.data;
-    const bool block = d.infoValid == 1;
-    const int c = ReportChannel(file);
-    const ChannelAnalysis& a = d.Channel(c);
+MultiRecord BuildMultiRecord(const TestReport& t) {
+    const InfoRow* rows = t.basicRows.data();
     MultiRecord r;
-    const auto info = [&](int i) { return block ? file.info[static_cast<size_t>(i)] : QString(); };
-    r.texts = {info(1),
-               block ? file.info[2] : d.projectName,
-               block ? file.info[3] : d.fileNumber,
-               block ? file.info[7] : FormatTestDate(d.testDate),
-               info(6),
-               info(5),
-               info(4),
-               info(8)};
+    r.texts = {rows[0].value, rows[1].value,      t.boltNumber,   rows[2].rightValue,
+               rows[3].value, rows[3].rightValue, t.boltPosition, rows[4].rightValue};
     MultiTestInfo& m = r.info;
     m.projectName = Utf16(r.texts[0]);
     m.itemName = Utf16(r.texts[1]);
@@ -53,28 +48,24 @@ MultiRecord BuildMultiRecord(const TestFile& file) {
     m.contractSection = Utf16(r.texts[5]);
     m.boltPosition = Utf16(r.texts[6]);
     m.constructionUnit = Utf16(r.texts[7]);
-    // A file without a block has no diameters or bolt type of its own.
-    const float dl = block ? file.designLength : d.instrBoltLength;
-    m.designDiameterMm = block ? d.designDiameterMm : 0.0f;
-    m.designLength = dl;
-    m.designExposedLength = d.instrExposedLength;
-    m.designAnchorLength = dl - d.instrExposedLength;
-    m.testDiameterMm = block ? d.testDiameterMm : 0.0f;
-    m.totalLength = a.totalLength;
-    m.exposedLength = a.exposedLength;
-    m.anchorLength = a.panelAnchorLength;
-    for (int k = 0; k < kDefectSlots; ++k) {
-        const int32_t s = a.defectStart[static_cast<size_t>(k)];
-        const int32_t e = a.defectEnd[static_cast<size_t>(k)];
-        const bool both = s > 0 && e > 0;
-        m.defectStart[k] = both ? DefectDistanceCm(d, c, s) : 0.0f;
-        m.defectEnd[k] = both ? DefectDistanceCm(d, c, e) : 0.0f;
+    const ReportNumbers& n = t.numbers;
+    m.designDiameterMm = n.designDiameterMm;
+    m.designLength = n.designLength;
+    m.designExposedLength = n.designExposedLength;
+    m.designAnchorLength = n.designAnchorLength;
+    m.testDiameterMm = n.testDiameterMm;
+    m.totalLength = n.totalLength;
+    m.exposedLength = n.exposedLength;
+    m.anchorLength = n.anchorLength;
+    for (size_t k = 0; k < 3; ++k) {
+        m.defectStart[k] = n.defectStartM[k];
+        m.defectEnd[k] = n.defectEndM[k];
     }
     m.fullScore = 100;
-    m.compactnessPct = a.compactnessPct;
-    m.reserved = 0;
-    m.qualityGrade = a.qualityGrade;
-    m.boltType = ReportBoltType(file);
+    m.compactnessPct = n.compactnessPct;
+    m.status = t.analysed ? MG_TEST_ANALYSED : MG_TEST_NOT_ANALYSED;
+    m.qualityGrade = n.qualityGrade;
+    m.boltType = n.boltType;
     return r;
 }
 
@@ -87,29 +78,17 @@ QByteArray MultiRecord::Json() const {
           m.testDiameterMm, m.totalLength, m.exposedLength, m.anchorLength, m.defectStart[0],
           m.defectStart[1], m.defectStart[2], m.defectEnd[0], m.defectEnd[1], m.defectEnd[2]})
         out += Num(v) + ',';
-    out += QByteArray::number(m.fullScore) + ',' + QByteArray::number(m.compactnessPct) + ',' +
-           QByteArray::number(m.reserved) + ',' + QByteArray::number(m.qualityGrade) + ',' +
-           QByteArray::number(m.boltType) + ']';
+    out += QByteArray::number(m.fullScore) + ',' + Int(m.compactnessPct, 0, 100) + ',' +
+           QByteArray::number(m.status) + ',' + Int(m.qualityGrade, 0, 3) + ',' +
+           Int(m.boltType, 0, 5) + ']';
     return out;
 }
 
-TemplateTwoRecord BuildTemplateTwoRecord(const TestFile& file) {
-    const TestRecord& d = file.data;
-    const bool block = d.infoValid == 1;
-    const int c = ReportChannel(file);
-    const ChannelAnalysis& a = d.Channel(c);
-    // Both grade texts follow the quality grade here.
-    const QString letter = CompactnessGradeName(a.qualityGrade);
-    const QString quality = QualityGradeName(a.qualityGrade);
+TemplateTwoRecord BuildTemplateTwoRecord(const TestReport& t) {
     TemplateTwoRecord r;
-    r.texts = {block ? file.info[3] : d.fileNumber,
-               QString::asprintf("自由端长:%0.3fm, 锚固长度:%0.3fm, 密实度:%d%%, 密实度等级:%s, "
-                                 "锚固质量等级:%s类",
-                                 static_cast<double>(a.exposedLength),
-                                 static_cast<double>(a.panelAnchorLength), a.compactnessPct,
-                                 letter.toUtf8().constData(), quality.toUtf8().constData()),
-               IsQualified(ReportBoltType(file), a.qualityGrade) ? QStringLiteral("合格")
-                                                                 : QStringLiteral("不合格")};
+    // The long sentence's first line: the measured values with their own grades.
+    const QString sentence = t.longSentence.section(QStringLiteral("\r\n"), 0, 0);
+    r.texts = {t.boltNumber, sentence, VerdictText(t.verdict)};
     r.info.fileNumber = Utf16(r.texts[0]);
     r.info.resultSentence = Utf16(r.texts[1]);
     r.info.verdict = Utf16(r.texts[2]);

@@ -29,6 +29,7 @@ bool UsableBitmap(const WordBitmap& b) {
 // beside it, the finished archive can be renamed over it in one step.
 QString FreeNameBeside(const QString& target) {
     const QDir dir = QFileInfo(target).absoluteDir();
+    if (!dir.exists()) return QString();
     QString name;
     do {
         name = dir.filePath(
@@ -81,21 +82,45 @@ void ReportDocument::AddTest(const MultiTestInfo& info) {
     table_->Add(info);
 }
 
-void ReportDocument::AddTest(const TemplateTwoInfo& info, const QString& imagePath) {
-    if (kind_ != Template::Two || testsEnded_ || failed_) return;
+void ReportDocument::AddTestTexts(const TemplateTwoInfo& info) {
     body_->Paragraph(style::kTestHeading, QStringLiteral("文件编号：") + FromWl(info.fileNumber));
     body_->Paragraph(style::kTestText, FromWl(info.resultSentence));
     body_->Paragraph(style::kTestText, QStringLiteral("评定：") + FromWl(info.verdict));
+}
 
-    const QImage image = imagePath.isEmpty() ? QImage() : QImageReader(imagePath).read();
+void ReportDocument::AddTestPicture(const QImage& image, const QString& missingNote) {
     if (image.isNull()) {
-        body_->Paragraph(style::kPictureNote, QStringLiteral("（图片缺失：%1）").arg(imagePath));
+        body_->Paragraph(style::kPictureNote, missingNote);
         return;
     }
     const std::optional<PictureRef> ref = StorePicture(image);
     if (!ref) return;
     const Extent size = FitPicture(image.width(), image.height(), kTextWidthEmu, kPictureHeightEmu);
     body_->Picture(*ref, static_cast<int>(pictures_.size()), size, false);
+}
+
+void ReportDocument::AddTest(const TemplateTwoInfo& info, const QString& imagePath) {
+    if (kind_ != Template::Two || testsEnded_ || failed_) return;
+    AddTestTexts(info);
+    const QImage image = imagePath.isEmpty() ? QImage() : QImageReader(imagePath).read();
+    AddTestPicture(image, QStringLiteral("（图片缺失：%1）").arg(imagePath));
+}
+
+void ReportDocument::AddTest(const TemplateTwoInfo& info, const WordBitmap* picture) {
+    if (kind_ != Template::Two || testsEnded_ || failed_) return;
+    AddTestTexts(info);
+    QImage image;
+    if (picture && UsableBitmap(*picture)) {
+        image = QImage(reinterpret_cast<const uchar*>(picture->pixels), picture->width,
+                       picture->height, picture->bytesPerLine, QImage::Format_RGB32);
+    }
+    AddTestPicture(image, QStringLiteral("（图片缺失）"));
+}
+
+void ReportDocument::AddNote(const QString& text) {
+    if (failed_) return;
+    if (table_ && !testsEnded_) table_->Finish();
+    body_->Paragraph(style::kTestText, text);
 }
 
 void ReportDocument::EndTests() {
@@ -129,30 +154,34 @@ std::optional<PictureRef> ReportDocument::StorePicture(const QImage& image) {
     return ref;
 }
 
-bool ReportDocument::Save(const QString& path) {
+SaveResult ReportDocument::Save(const QString& path) {
     const QString target = path.isEmpty() ? documentPath_ : path;
-    if (target.isEmpty() || failed_) return false;
+    if (target.isEmpty() || failed_) return SaveResult::NoDocument;
     // A document marked read-only stays as it is, as the program's users expect.
     const QFileInfo existing(target);
-    if (existing.exists() && !(existing.permissions() & QFileDevice::WriteOwner)) return false;
+    if (existing.exists() && existing.isFile() &&
+        !(existing.permissions() & QFileDevice::WriteOwner))
+        return SaveResult::ReadOnly;
+    if (existing.exists() && !existing.isFile()) return SaveResult::CannotWrite;
     failed_ = true;  // written once; the caller drops the document afterwards
     EndTests();
     body_->End();
     bodyFile_.close();
-    if (body_->HasError() || bodyFile_.error() != QFileDevice::NoError) return false;
+    if (body_->HasError() || bodyFile_.error() != QFileDevice::NoError)
+        return SaveResult::CannotWrite;
 
     const QString zipPath = FreeNameBeside(target);
-    if (!Pack(zipPath)) {
-        QFile::remove(zipPath);
-        return false;
+    if (zipPath.isEmpty() || !Pack(zipPath)) {
+        if (!zipPath.isEmpty()) QFile::remove(zipPath);
+        return SaveResult::CannotWrite;
     }
     // A replaced document keeps who may read it.
     if (existing.exists()) QFile::setPermissions(zipPath, existing.permissions());
     if (!ReplaceFile(zipPath, target)) {
         QFile::remove(zipPath);
-        return false;
+        return SaveResult::CannotWrite;
     }
-    return true;
+    return SaveResult::Saved;
 }
 
 bool ReportDocument::Pack(const QString& zipPath) {

@@ -19,6 +19,14 @@ namespace ankora::wordlib {
 
 enum class Template { One, Two };
 
+// What saving did, as MG_SaveStatus reports it.
+enum class SaveResult : int32_t {
+    Saved = MG_SAVED,
+    NoDocument = MG_SAVE_NO_DOCUMENT,
+    ReadOnly = MG_SAVE_READ_ONLY,
+    CannotWrite = MG_SAVE_CANNOT_WRITE,
+};
+
 // The document being written: the body goes to a temporary file as the calls
 // arrive and every picture to a PNG file beside it, so memory does not grow with
 // the number of pictures. Save() packs them all into the .docx. Dropping the
@@ -36,17 +44,23 @@ public:
     // Tests are taken until the first page picture; those of the other template are ignored.
     void AddTest(const MultiTestInfo& info);
     void AddTest(const TemplateTwoInfo& info, const QString& imagePath);
+    // The same with the picture in memory (null: none).
+    void AddTest(const TemplateTwoInfo& info, const WordBitmap* picture);
+    // A paragraph after the tests.
+    void AddNote(const QString& text);
     void EndTests();
     void AddPagePicture(const WordBitmap& bitmap);
 
     // Writes the document under path (the path given at opening when empty).
     // On failure nothing is left under that name and an older file there is kept.
-    bool Save(const QString& path);
+    SaveResult Save(const QString& path);
 
 private:
     ReportDocument(Template kind, const QString& documentPath);
 
     bool Start(const QString& title);
+    void AddTestTexts(const TemplateTwoInfo& info);
+    void AddTestPicture(const QImage& image, const QString& missingNote);
     // The picture as a PNG part; nullopt when it could not be written.
     std::optional<PictureRef> StorePicture(const QImage& image);
     bool Pack(const QString& zipPath);

@@ -1,6 +1,7 @@
 #include "TestRecordTexts.h"
 
 #include <array>
+#include <cmath>
 
 #include "XmlText.h"
 
@@ -10,8 +11,14 @@ namespace {
 
 constexpr int32_t kPrestressedBolt = 2;
 
-QString Diameter(float mm) { return QString::asprintf("%0.0f", static_cast<double>(mm)); }
-QString Length(float m) { return QString::asprintf("%0.3f", static_cast<double>(m)); }
+// A value the test does not hold arrives as NaN (or out of range) and shows as "—".
+const QString kNoValue = QStringLiteral("—");
+QString Diameter(float mm) {
+    return std::isfinite(mm) ? QString::asprintf("%0.0f", static_cast<double>(mm)) : kNoValue;
+}
+QString Length(float m) {
+    return std::isfinite(m) ? QString::asprintf("%0.3f", static_cast<double>(m)) : kNoValue;
+}
 
 }  // namespace
 
@@ -33,7 +40,10 @@ bool Passes(int32_t boltType, int32_t qualityGrade) {
     return qualityGrade != 3;
 }
 
-QString VerdictName(int32_t boltType, int32_t qualityGrade) {
+QString VerdictName(int32_t status, int32_t boltType, int32_t qualityGrade) {
+    if (status == MG_TEST_NOT_ANALYSED) return QStringLiteral("未分析");
+    // No grade, no verdict.
+    if (qualityGrade < 0 || qualityGrade > 3) return QStringLiteral("未评定");
     return Passes(boltType, qualityGrade) ? QStringLiteral("合格") : QStringLiteral("不合格");
 }
 
@@ -42,7 +52,8 @@ QString DefectRanges(const MultiTestInfo& info) {
     for (size_t i = 0; i < 3; ++i) {
         const float start = info.defectStart[i];
         const float end = info.defectEnd[i];
-        if (start == 0.0f && end == 0.0f) continue;
+        const auto none = [](float v) { return v == 0.0f || std::isnan(v); };
+        if (none(start) && none(end)) continue;
         ranges << Length(start) + u'-' + Length(end);
     }
     return ranges.join(u'\n');
@@ -63,10 +74,14 @@ TestRecordTexts RecordTexts(const MultiTestInfo& info) {
                 Length(info.exposedLength),
                 Length(info.anchorLength),
                 DefectRanges(info),
-                QString::number(info.compactnessPct),
-                QualityGradeName(info.qualityGrade),
-                BoltTypeName(info.boltType),
-                VerdictName(info.boltType, info.qualityGrade)};
+                info.compactnessPct >= 0 && info.compactnessPct <= 100
+                    ? QString::number(info.compactnessPct)
+                    : kNoValue,
+                info.qualityGrade >= 0 && info.qualityGrade <= 3
+                    ? QualityGradeName(info.qualityGrade)
+                    : kNoValue,
+                info.boltType >= 0 && info.boltType <= 5 ? BoltTypeName(info.boltType) : kNoValue,
+                VerdictName(info.status, info.boltType, info.qualityGrade)};
     return t;
 }
 

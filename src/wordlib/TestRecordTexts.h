@@ -13,8 +13,9 @@ QString BoltTypeName(int32_t boltType);
 QString QualityGradeName(int32_t qualityGrade);
 // Pre-stressed bolts pass only with grade I or II; every other bolt fails only with grade IV.
 bool Passes(int32_t boltType, int32_t qualityGrade);
-QString VerdictName(int32_t boltType, int32_t qualityGrade);
-// Each marked defect (a nonzero start or end) as "start-end", one per line.
+// 合格 or 不合格; 未分析 for a test never analysed, 未评定 without a grade.
+QString VerdictName(int32_t status, int32_t boltType, int32_t qualityGrade);
+// Each marked defect (a start or end that is neither 0 nor NaN) as "start-end", one per line.
 QString DefectRanges(const MultiTestInfo& info);
 
 // A test of template one as the texts of its two table rows.

@@ -1,4 +1,4 @@
-// The seven entry points. The library holds at most one document in progress.
+// The entry points. The library holds at most one document in progress.
 #include <memory>
 #include <mutex>
 
@@ -15,6 +15,7 @@ namespace {
 struct State {
     std::mutex mutex;
     std::unique_ptr<ReportDocument> document;
+    int32_t saveStatus = MG_SAVE_NO_DOCUMENT;
 };
 
 State& Current() {
@@ -35,7 +36,22 @@ void WithDocument(Step step) {
     }
 }
 
+ankora::wordlib::SaveResult SaveResultOf(const WlChar* path) {
+    ankora::wordlib::SaveResult result = ankora::wordlib::SaveResult::NoDocument;
+    WithDocument([&](std::unique_ptr<ReportDocument>& doc) {
+        if (!doc) return;
+        result = doc->Save(FromWl(path));
+        doc.reset();
+    });
+    return result;
+}
+
 void Open(Template kind, const WlChar* title, const WlChar* documentPath) {
+    {
+        State& s = Current();
+        const std::lock_guard<std::mutex> lock(s.mutex);
+        s.saveStatus = MG_SAVE_NO_DOCUMENT;
+    }
     WithDocument([&](std::unique_ptr<ReportDocument>& doc) {
         doc.reset();  // an unfinished document and its temporary files go first
         doc = ReportDocument::Open(kind, FromWl(title), FromWl(documentPath));
@@ -78,9 +94,32 @@ WORDLIB_API void MG_DrawBMP(const WordBitmap* bitmap) {
 }
 
 WORDLIB_API void ColseWord(const WlChar* documentPath) {
+    const int32_t status = static_cast<int32_t>(SaveResultOf(documentPath));
+    State& s = Current();
+    const std::lock_guard<std::mutex> lock(s.mutex);
+    s.saveStatus = status;
+}
+
+WORDLIB_API void MG_WriteNote(const WlChar* text) {
     WithDocument([&](std::unique_ptr<ReportDocument>& doc) {
-        if (!doc) return;
-        doc->Save(FromWl(documentPath));
-        doc.reset();
+        if (doc) doc->AddNote(FromWl(text));
     });
+}
+
+WORDLIB_API void MG_WriteInfoTemplateTwoBitmap(const TemplateTwoInfo* info,
+                                               const WordBitmap* picture) {
+    if (!info) return;
+    WithDocument([&](std::unique_ptr<ReportDocument>& doc) {
+        if (doc) doc->AddTest(*info, picture);
+    });
+}
+
+WORDLIB_API int32_t MG_SaveStatus(void) {
+    State& s = Current();
+    const std::lock_guard<std::mutex> lock(s.mutex);
+    return s.saveStatus;
+}
+
+WORDLIB_API void MG_Discard(void) {
+    WithDocument([](std::unique_ptr<ReportDocument>& doc) { doc.reset(); });
 }

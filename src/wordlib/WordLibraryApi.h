@@ -1,9 +1,13 @@
 /* The interface of the report-writing library (libWordLibrary / WordLibrary.dll),
  * shared by the library and the program that loads it at run time.
  *
- * Seven entry points with C linkage. Strings are zero-terminated UTF-16. The
- * library copies whatever it needs during each call; the caller frees its
- * arguments as soon as a call returns. No entry point reports a result. */
+ * Seven entry points with C linkage, and four more a program may use when the
+ * library has them (below). Strings are zero-terminated UTF-16. The library
+ * copies whatever it needs during each call; the caller frees its arguments as
+ * soon as a call returns.
+ *
+ * A value a test does not hold travels as NaN (floats) or as a number outside
+ * its range (-1 for the percentage and the grades): the document shows "—". */
 #ifndef ANKORA_WORDLIB_API_H
 #define ANKORA_WORDLIB_API_H
 
@@ -27,6 +31,9 @@ typedef uint16_t WlChar;
 #define WORDLIB_API WORDLIB_EXTERN_C __attribute__((visibility("default")))
 #endif
 
+#define MG_TEST_ANALYSED 0
+#define MG_TEST_NOT_ANALYSED 1
+
 /* One test of template one ("模板一"), 27 fields in this order. */
 typedef struct MultiTestInfo {
     const WlChar* projectName;      /*  1 工程名称 */
@@ -45,13 +52,14 @@ typedef struct MultiTestInfo {
     float totalLength;              /* 14 test L, m */
     float exposedLength;            /* 15 test LO, m */
     float anchorLength;             /* 16 test Lr, m */
-    float defectStart[3];           /* 17..19 distance of each defect's start from the head, m (0: none) */
-    float defectEnd[3];             /* 20..22 distance of each defect's end from the head, m (0: none) */
-    int32_t fullScore;              /* 23 always 100 */
-    int32_t compactnessPct;         /* 24 密实度, % */
-    int32_t reserved;               /* 25 always 0 */
-    int32_t qualityGrade;           /* 26 0..3 = I..IV, other values: none */
-    int32_t boltType;               /* 27 0..5 (永久性锚杆 .. 中空锚杆), -1: none */
+    float defectStart[3]; /* 17..19 distance of each defect's start from the head, m (0 or NaN:
+                             none) */
+    float defectEnd[3]; /* 20..22 distance of each defect's end from the head, m (0 or NaN: none) */
+    int32_t fullScore;  /* 23 always 100 */
+    int32_t compactnessPct; /* 24 密实度, % */
+    int32_t status; /* 25 MG_TEST_ANALYSED, or MG_TEST_NOT_ANALYSED (the row says 未分析) */
+    int32_t qualityGrade; /* 26 0..3 = I..IV, other values: none */
+    int32_t boltType;     /* 27 0..5 (永久性锚杆 .. 中空锚杆), -1: none */
 } MultiTestInfo;
 
 /* One test of template two ("模板二"). */
@@ -76,7 +84,8 @@ WORDLIB_API void OpenWord_MG_Multi(const WlChar* title);
 WORDLIB_API void OpenWord_MG_Template_Two(const WlChar* title, const WlChar* documentPath);
 /* Appends one test of template one. */
 WORDLIB_API void WirteInfo_MG_Multi(const MultiTestInfo* info);
-/* Appends one test of template two with the picture file at imagePath (a BMP file; it may be missing). */
+/* Appends one test of template two with the picture file at imagePath (a BMP file; it may be
+ * missing). */
 WORDLIB_API void WirteInfo_MG_Template_Two(const TemplateTwoInfo* info, const WlChar* imagePath);
 /* Ends the test information; page pictures follow. */
 WORDLIB_API void Enter(void);
@@ -84,6 +93,22 @@ WORDLIB_API void Enter(void);
 WORDLIB_API void MG_DrawBMP(const WordBitmap* bitmap);
 /* Saves the document under documentPath and closes it. */
 WORDLIB_API void ColseWord(const WlChar* documentPath);
+
+/* Optional entry points: a program looks them up and does without them.
+ * Appends a paragraph of text (after the tests, before the page pictures). */
+WORDLIB_API void MG_WriteNote(const WlChar* text);
+/* Appends one test of template two with its picture given in memory. */
+WORDLIB_API void MG_WriteInfoTemplateTwoBitmap(const TemplateTwoInfo* info,
+                                               const WordBitmap* picture);
+/* What the last ColseWord did: MG_SAVED when the complete document is under
+ * its name, otherwise why not (an older file of that name is left as it was). */
+#define MG_SAVED 0
+#define MG_SAVE_NO_DOCUMENT 1  /* nothing was open, or a step before failed */
+#define MG_SAVE_READ_ONLY 2    /* the file there is marked read-only */
+#define MG_SAVE_CANNOT_WRITE 3 /* the folder or the disk refused the file */
+WORDLIB_API int32_t MG_SaveStatus(void);
+/* Drops the document in progress and its temporary files; nothing is written. */
+WORDLIB_API void MG_Discard(void);
 
 /* The entry points as the program looks them up by name. */
 typedef void (*OpenWordMultiFn)(const WlChar*);
@@ -93,5 +118,9 @@ typedef void (*WriteInfoTemplateTwoFn)(const TemplateTwoInfo*, const WlChar*);
 typedef void (*EnterFn)(void);
 typedef void (*DrawBmpFn)(const WordBitmap*);
 typedef void (*CloseWordFn)(const WlChar*);
+typedef void (*WriteNoteFn)(const WlChar*);
+typedef void (*WriteInfoTemplateTwoBitmapFn)(const TemplateTwoInfo*, const WordBitmap*);
+typedef int32_t (*SaveStatusFn)(void);
+typedef void (*DiscardFn)(void);
 
 #endif

@@ -45,7 +45,7 @@ TEST_F(ReportCli, TextsGiveEachTestsPlaceAndWhatItPrints) {
     EXPECT_EQ(t[QStringLiteral("title")].toString(), QString());  // no block, no title
     const QJsonArray design = t[QStringLiteral("design")].toArray();
     ASSERT_EQ(design.size(), 5);
-    EXPECT_EQ(design[0].toString(), QString());
+    EXPECT_EQ(design[0].toString(), QStringLiteral("—"));  // no block: no diameter
     EXPECT_EQ(design[1].toString(), QStringLiteral("3.000"));
     EXPECT_EQ(design[4].toString(), QStringLiteral("A"));
     EXPECT_TRUE(t[QStringLiteral("longSentence")].toString().contains(QStringLiteral("\r\n")));
@@ -56,6 +56,26 @@ TEST_F(ReportCli, TextsGiveEachTestsPlaceAndWhatItPrints) {
     EXPECT_EQ(Run({"report", "--show", "none", "--design-grade", "C", "--texts", plain}), cli::kOk);
     EXPECT_EQ(Lines()[0][QStringLiteral("items")].toArray().size(), 0);
     EXPECT_EQ(Lines()[0][QStringLiteral("design")].toArray()[4].toString(), QStringLiteral("C"));
+
+    // A test never analysed certifies nothing.
+    const QString never = Make(QStringLiteral("never.mg"), false);
+    EXPECT_EQ(Run({"report", "--texts", never}), cli::kOk);
+    EXPECT_TRUE(io.out.contains("未分析"));
+    EXPECT_FALSE(io.out.contains("合格"));
+    EXPECT_EQ(Lines()[0][QStringLiteral("status")].toString(), QStringLiteral("not analysed"));
+    EXPECT_TRUE(Lines()[0][QStringLiteral("qualified")].isNull());
+
+    // A damaged file is printed with what it holds, and named on the error stream.
+    QByteArray cut = synth::SynthesiseFile([] {
+        synth::SynthOptions o;
+        o.withAnalysis = true;
+        return o;
+    }());
+    cut.truncate(7000);
+    const QString damaged = Write(QStringLiteral("cut.mg"), cut);
+    EXPECT_EQ(Run({"report", "--texts", damaged}), cli::kUnreadable);
+    EXPECT_EQ(Lines()[0][QStringLiteral("status")].toString(), QStringLiteral("damaged"));
+    EXPECT_TRUE(io.err.contains("\"error\":\"文件不完整")) << io.err.toStdString();
 }
 
 TEST_F(ReportCli, PdfAndPagePicturesAndWrongUsage) {
@@ -116,13 +136,18 @@ TEST_F(ReportCli, SummaryTableOfAFolder) {
     const QStringList rows =
         QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_EQ(rows.size(), 3);
-    EXPECT_EQ(rows[0], QStringLiteral("文件,信号,L(m),Lo(m),Lr(m),杆体波速(m/s),杆系波速(m/s),"
-                                      "密实度(%),密实度等级,锚固质量等级,评定,缺陷"));
-    EXPECT_TRUE(rows[1].startsWith(QStringLiteral("A.mg,1,,,")));
-    EXPECT_TRUE(rows[1].contains(QStringLiteral("未分析")));
+    EXPECT_EQ(rows[0],
+              QStringLiteral("序号,文件,锚杆编号,锚杆位置,信号,设计L(m),实测L(m),Lo(m),Lr(m),"
+                             "杆体波速(m/s),杆系波速(m/s),密实度(%),密实度等级,锚固质量等级,评定,"
+                             "缺陷,文件状态"));
+    // Never analysed: no values and no verdict but 未分析.
+    const QStringList a = rows[1].split(QLatin1Char(','));
+    EXPECT_EQ(a.mid(0, 2), (QStringList{QStringLiteral("1"), QStringLiteral("A.mg")}));
+    EXPECT_EQ(a[6], QStringLiteral("—"));
+    EXPECT_EQ(a[14], QStringLiteral("未分析"));
     const QStringList b = rows[2].split(QLatin1Char(','));
-    EXPECT_EQ(b[0], QStringLiteral("b.mg"));
-    EXPECT_TRUE(b[10] == QStringLiteral("合格") || b[10] == QStringLiteral("不合格"));
+    EXPECT_EQ(b[1], QStringLiteral("b.mg"));
+    EXPECT_TRUE(b[14] == QStringLiteral("合格") || b[14] == QStringLiteral("不合格"));
 
     ASSERT_EQ(Run({"summary", dir.filePath(QStringLiteral("b.mg"))}), cli::kOk);
     const QJsonObject j = Lines().at(0);
@@ -130,6 +155,40 @@ TEST_F(ReportCli, SummaryTableOfAFolder) {
                             "bodySpeed", "systemSpeed", "compactnessPct", "compactnessGrade",
                             "qualityGrade", "verdict", "defects"})
         EXPECT_TRUE(j.contains(QLatin1String(key))) << key;
+}
+
+// The document is done only when it is there; a refused name leaves every file as it was.
+TEST_F(ReportCli, WordSaysDoneOnlyForAWrittenDocument) {
+    cli::SetWordLibraryPathForTesting(QStringLiteral(REAL_LIBRARY));
+    const QString a = Make(QStringLiteral("a.mg"), true);
+    const QByteArray original = Slurp(a);
+    QDir(dir.path()).mkdir(QStringLiteral("folder.docx"));
+    QDir(dir.path()).mkdir(QStringLiteral("locked"));
+    QFile::setPermissions(dir.filePath(QStringLiteral("locked")),
+                          QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    for (const QString& out :
+         {a, dir.filePath(QStringLiteral("folder.docx")), dir.filePath(QStringLiteral("x.mg")),
+          dir.filePath(QStringLiteral("locked/w.docx"))}) {
+        EXPECT_EQ(Run({"word", "--out", out, a}), cli::kUnreadable) << out.toStdString();
+        EXPECT_TRUE(Lines().at(0).contains(QStringLiteral("error")));
+        EXPECT_FALSE(io.out.contains("\"out\""));
+    }
+    EXPECT_EQ(Slurp(a), original);
+    EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("locked"))).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("x.mg"))));
+
+    const QString doc = dir.filePath(QStringLiteral("w.docx"));
+    EXPECT_EQ(Run({"word", "--out", doc, a}), cli::kOk);
+    EXPECT_EQ(Lines().at(0)[QStringLiteral("tests")].toInt(), 1);
+    EXPECT_TRUE(Slurp(doc).startsWith("PK"));
+    // Records of a test never analysed carry no values.
+    const QString never = Make(QStringLiteral("n.mg"), false);
+    QByteArray bytes = Slurp(never);
+    bytes[132] = 1;  // saved, but head and bottom never placed
+    Write(QStringLiteral("n.mg"), bytes);
+    EXPECT_EQ(Run({"word", "--records", never}), cli::kOk);
+    EXPECT_TRUE(io.out.contains("null"));
+    EXPECT_FALSE(io.out.contains("nan"));
 }
 
 }  // namespace

@@ -30,6 +30,8 @@ public:
     };
 
     std::vector<Shown> messages;
+    std::deque<bool> confirmAnswers;  // 确定 / 取消
+    std::vector<QString> questions;   // what Confirm asked
     std::deque<QString> openAnswers;
     std::deque<QString> saveAnswers;
     std::vector<QString> proposedNames;  // what the save dialogs proposed
@@ -49,6 +51,13 @@ public:
 
     void Message(QWidget*, const QString& text, const QString& caption, Icon icon) override {
         messages.push_back({text, caption, icon});
+    }
+    bool Confirm(QWidget*, const QString& text, const QString&) override {
+        questions.push_back(text);
+        if (confirmAnswers.empty()) return false;
+        const bool yes = confirmAnswers.front();
+        confirmAnswers.pop_front();
+        return yes;
     }
     QString OpenFile(QWidget*, const QString&, const QString&) override { return Pop(openAnswers); }
     QString SaveFile(QWidget*, const QString&, const QString& proposed, const QString& filter,

@@ -11,6 +11,7 @@
 #include "common/AppFixture.h"
 #include "mgsynth/SynthTest.h"
 #include "record/MgLayout.h"
+#include "report/ProjectInfo.h"
 #include "report/ReportPainter.h"
 #include "report/ReportPdf.h"
 #include "report/ResultTexts.h"
@@ -33,15 +34,13 @@ int Count(const QImage& img, QRect area, QColor colour) {
 }
 
 // A test whose conditioned channel is a square wave of +-1000, full scale 1000.
-TestFile SquareTest(bool markers) {
-    TestFile f;
-    TestRecord& d = f.data;
-    d.sampleCount = 400;
-    d.sampleIntervalUs = 10;
-    d.Channel(0).maxAmplitude = 1000;
-    for (int i = 0; i < 400; ++i) d.filteredSamples[0][i] = (i / 50) % 2 ? -1000 : 1000;
+WaveFigureData SquareTest(bool markers) {
+    WaveFigureData f;
+    f.intervalUs = 10;
+    f.maxAmplitude = 1000;
+    for (int i = 0; i < 400; ++i) f.samples.push_back((i / 50) % 2 ? -1000 : 1000);
     if (markers) {
-        ChannelAnalysis& a = d.Channel(0);
+        ChannelAnalysis& a = f.marks;
         a.headPos = 20;
         a.freeEndPos = 60;
         a.bottomPos = 300;
@@ -52,7 +51,7 @@ TestFile SquareTest(bool markers) {
 }
 
 TEST(WaveFigure, FillsTheHalfCyclesAskedFor) {
-    const TestFile f = SquareTest(false);
+    const WaveFigureData f = SquareTest(false);
     for (const bool upper : {true, false}) {
         QImage img = White(400, 200);
         QPainter p(&img);
@@ -66,9 +65,9 @@ TEST(WaveFigure, FillsTheHalfCyclesAskedFor) {
 }
 
 TEST(WaveFigure, NoTimeAxisWithoutAHeadAndADefectEllipseWithBothEnds) {
-    const TestFile plain = SquareTest(false);
-    const TestFile marked = SquareTest(true);
-    const auto draw = [](const TestFile& f) {
+    const WaveFigureData plain = SquareTest(false);
+    const WaveFigureData marked = SquareTest(true);
+    const auto draw = [](const WaveFigureData& f) {
         QImage img = White(400, 260);
         QPainter p(&img);
         const DrawnMarkers m = DrawWaveFigure(p, 0, 0, 400, 200, f, {});
@@ -89,20 +88,84 @@ TEST(WaveFigure, NoTimeAxisWithoutAHeadAndADefectEllipseWithBothEnds) {
     EXPECT_EQ(b.pixelColor(80, groutTop), QColor(202, 202, 202));
 }
 
-TEST(WrapText, BreaksAfterTheFirstCharacterPastTheWidthLessTheReserve) {
+TEST(WaveFigure, TheWaveStaysInsideItsFigureWhateverTheFullScale) {
+    for (const int32_t fullScale : {1, 0, -5}) {
+        WaveFigureData f = SquareTest(true);
+        f.maxAmplitude = fullScale;
+        QImage img = White(400, 600);
+        QPainter p(&img);
+        DrawCompactWaveFigure(p, 0, 200, 400, 380, f, Fills{true, false});
+        p.end();
+        EXPECT_EQ(Count(img, QRect(0, 0, 400, 200), Qt::black), 0) << fullScale;
+        EXPECT_EQ(Count(img, QRect(0, 381, 400, 219), Qt::black), 0) << fullScale;
+        EXPECT_GT(Count(img, QRect(0, 200, 400, 150), Qt::black), 1000) << fullScale;
+    }
+}
+
+TEST(TimeAxis, LabelsNeverTouchAndStayInsideWithTheUnitAfterTheLast) {
+    // Every character 7 pixels wide.
+    const auto width = [](const QString& t) { return 7 * static_cast<int>(t.size()); };
+    struct {
+        int r;
+        float kx;
+        int32_t head, interval;
+    } const cases[] = {{400, 0.2f, 20, 10},
+                       {2000, 1.0f, 100, 20},
+                       {300, 0.14f, 50, 5},
+                       {5000, 2.4f, 10, 175},
+                       {180, 0.09f, 1, 10}};
+    for (const auto& c : cases) {
+        const TimeAxisPlan plan = PlanTimeAxis(0, c.r, c.kx, c.head, 2048, c.interval, width);
+        int previousEnd = -1000;
+        for (const TimeAxisPlan::Label& l : plan.labels) {
+            EXPECT_GE(l.x, 0);
+            EXPECT_GT(l.x, previousEnd + 6) << c.r << " " << l.text.toStdString();
+            previousEnd = l.x + width(l.text);
+        }
+        if (!plan.labels.empty()) {
+            EXPECT_GT(plan.unitX, previousEnd - 1);
+            EXPECT_LE(plan.unitX + width(QStringLiteral("ms")), c.r);
+        }
+    }
+    // Wide enough: a label every 200 samples from the head, as the report has it.
+    const TimeAxisPlan wide = PlanTimeAxis(0, 2000, 1.0f, 100, 2048, 20, width);
+    ASSERT_GE(wide.labels.size(), 3u);
+    EXPECT_EQ(wide.labels[0].text, QStringLiteral("0.000"));
+    EXPECT_EQ(wide.labels[1].text, QStringLiteral("4.000"));
+    EXPECT_EQ(wide.labels[2].text, QStringLiteral("8.000"));
+}
+
+TEST(WrapText, LinesStayInsideAndNumbersUnitsAndVerdictsStayWhole) {
     QImage img = White(10, 10);
     QPainter p(&img);
     p.setFont(ReportFont(12));
     const QFontMetrics fm = p.fontMetrics();
     const QString text = QStringLiteral("一二三四五六七八九十");
-    const int width =
-        fm.horizontalAdvance(QStringLiteral("预留")) + fm.horizontalAdvance(text.left(3)) + 1;
+    const int reserve = fm.horizontalAdvance(QStringLiteral("预留"));
+    const int width = reserve + fm.horizontalAdvance(text.left(3)) + 1;
     const Wrapped w = WrapText(p, text, width);
-    // "一二三" fits; the fourth character passes the limit and ends the line.
-    EXPECT_EQ(w.text, QStringLiteral("一二三四\n五六七八\n九十"));
-    EXPECT_EQ(w.height, 3 * fm.height());
+    EXPECT_EQ(w.text, QStringLiteral("一二三\n四五六\n七八九\n十"));
+    EXPECT_EQ(w.height, 4 * fm.height());
     EXPECT_EQ(WrapText(p, QString(), width).height, 0);
-    EXPECT_EQ(WrapText(p, QStringLiteral("一二三四"), width).text, QStringLiteral("一二三四"));
+
+    const QString sentence = QStringLiteral(
+        "自由端长:2.100m,锚固长度:12.345m,设计直径:25mm;密实度:87%,密实度等级:B,"
+        "锚固质量等级:III类,评定不合格;");
+    for (int chars = 4; chars <= 30; chars += 3) {
+        const int limit = fm.horizontalAdvance(QString(chars, QChar(0x4E00)));
+        const QStringList lines = WrapText(p, sentence, limit + reserve).text.split(u'\n');
+        EXPECT_EQ(lines.join(QString()), sentence);
+        for (const QString& line : lines) {
+            EXPECT_LE(fm.horizontalAdvance(line), limit) << line.toStdString();
+            for (const QString& whole : {QStringLiteral("2.100m"), QStringLiteral("12.345m"),
+                                         QStringLiteral("评定不合格"), QStringLiteral("III类")}) {
+                // A whole piece is on one line or not at all.
+                const QString head = whole.left(2);
+                if (line.endsWith(head))
+                    ADD_FAILURE() << line.toStdString() << " splits " << whole.toStdString();
+            }
+        }
+    }
 }
 
 class ReportPages : public AppFixture {
@@ -131,8 +194,9 @@ TEST_F(ReportPages, NineTestsAtEightAPageAndAnUnreadableOneKeepingItsPlace) {
         names << name;
     }
     Write(QStringLiteral("T2.mg"), QByteArray());  // cannot be read
-    const ReportJob job = Job(8, names);
-    EXPECT_EQ(PageCount(9, 8), 2);
+    const ReportBook job = BuildReportBook(Job(8, names));
+    EXPECT_EQ(job.PageCount(), 2);
+    EXPECT_EQ(job.Problems().size(), 1);
     const QSize page(1240, 1754);
     const PageFrame f = MakePageFrame(page.width(), page.height());
     QImage second = White(page.width(), page.height());
@@ -208,6 +272,22 @@ TEST_F(ReportPages, PrintPreviewAndPdfThroughTheCommands) {
     EXPECT_FALSE(frame->Ribbon()->Action(ID_FILE_PRINT)->isEnabled());
 }
 
+// After a report the window names the listed files that are not whole.
+TEST_F(ReportPages, ThePreviewNamesDamagedAndUnreadableFiles) {
+    frame->OpenDocument(Make(QStringLiteral("A.mg"), 1));
+    QByteArray cut = Slurp(Make(QStringLiteral("B.mg"), 2));
+    cut.truncate(9000);
+    Write(QStringLiteral("B.mg"), cut);
+    Write(QStringLiteral("C.mg"), QByteArray());
+    frame->Report().SetPrintList(dir.path(), {"A.mg", "B.mg", "C.mg"});
+    frame->UpdateCommandUi();
+    frame->OnCommand(ID_FILE_PRINT_PREVIEW);
+    const QString message = prompter.LastMessage();
+    EXPECT_TRUE(message.contains(QStringLiteral("B.mg: 文件不完整"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("C.mg: 无法读取文件")));
+    EXPECT_FALSE(message.contains(QStringLiteral("A.mg")));
+}
+
 TEST_F(ReportPages, PrintingFromThePreviewConsumesTheList) {
     frame->OpenDocument(Make(QStringLiteral("A.mg"), 1));
     frame->Report().SetPrintList(dir.path(), {QStringLiteral("A.mg")});
@@ -232,11 +312,44 @@ TEST_F(ReportPages, ThePrintListKeepsItsFolder) {
     f.write(synth::SynthesiseFile(o));
     f.close();
     frame->OpenDocument(elsewhere);
-    const auto test = LoadReportTest(frame->MakeReportJob().settings, 0);
-    ASSERT_TRUE(test);
-    TestFile expected;
-    ASSERT_TRUE(expected.Read(first));
-    EXPECT_EQ(test->data.rawSamples, expected.data.rawSamples);
+    const ReportSettings settings = frame->MakeReportJob().settings;
+    const TestReport listed = BuildTestReport(settings.PrintPath(0), settings);
+    EXPECT_EQ(listed.figure.samples, BuildTestReport(first, settings).figure.samples);
+    EXPECT_NE(listed.figure.samples, BuildTestReport(elsewhere, settings).figure.samples);
+}
+
+// Long texts shrink or wrap inside their boxes: nothing runs off the page's frame.
+TEST_F(ReportPages, LongTextsStayInsideTheirBoxes) {
+    synth::SynthOptions o;
+    o.withAnalysis = true;
+    o.withInfoBlock = true;
+    o.defects = {{0.3f, 0.2f}};
+    QByteArray bytes = synth::SynthesiseFile(o);
+    Write(QStringLiteral("L.mg"), bytes);
+    ProjectFields fields = FreshProjectFields([&] {
+        TestFile f;
+        f.Read(dir.filePath(QStringLiteral("L.mg")));
+        return f;
+    }());
+    fields.texts[0] = QString(40, QChar(0x9526));  // a 40-character title
+    fields.texts[1] = QString(40, QChar(0x5DE5));
+    fields.texts[8] = QString(30, QChar(0x65BD));
+    fields.texts[9] = QString(30, QChar(0x68C0));  // the testing unit, in the header line
+    int32_t position = 0;
+    ASSERT_TRUE(
+        WriteInfoBlock(dir.filePath(QStringLiteral("L.mg")), position, SingleSaveBlock(fields)));
+    const ReportBook book = BuildReportBook(Job(1, {QStringLiteral("L.mg")}));
+    ASSERT_TRUE(book.tests[0].readable);
+    const QSize page(1240, 1754);
+    const PageFrame f = MakePageFrame(page.width(), page.height());
+    QImage img = White(page.width(), page.height());
+    {
+        QPainter p(&img);
+        DrawReportPage(p, page, 150, 0, book);
+    }
+    // Right of the frame and left of it, nothing but white.
+    EXPECT_EQ(Count(img, QRect(f.pr + 2, 0, page.width() - f.pr - 2, page.height()), Qt::black), 0);
+    EXPECT_EQ(Count(img, QRect(0, 0, f.pl - 1, page.height()), Qt::black), 0);
 }
 
 }  // namespace

@@ -1,37 +1,59 @@
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "common/TempFiles.h"
+#include "mgsynth/SynthTest.h"
+#include "record/ByteBuffer.h"
+#include "record/MgLayout.h"
 #include "record/TestDate.h"
+#include "record/TestFile.h"
 #include "report/ReportSettings.h"
 #include "report/ResultTexts.h"
+#include "report/SummaryTable.h"
+#include "report/TestReport.h"
 
 namespace ankora {
 namespace {
+
+const QString kNone = QStringLiteral("—");
 
 // Head, free end and defect at 100, 300 and 500, 10 us, 5000 and 4000 m/s.
 TestFile DefectTest() {
     TestFile f;
     TestRecord& d = f.data;
+    d.analysisSaved = 1;
+    d.sampleCount = 2048;
     d.sampleIntervalUs = 10;
     d.bodySpeed = 5000;
     d.systemSpeed = 4000;
     ChannelAnalysis& a = d.Channel(0);
     a.headPos = 100;
     a.freeEndPos = 300;
+    a.bottomPos = 900;
     a.defectStart = {500, 0, 0};
     a.defectEnd = {600, 0, 0};
+    a.totalLength = 3.0f;
     return f;
+}
+
+TestReport Report(const TestFile& f, const ReportSettings& s = {}) {
+    return BuildTestReport(f, QStringLiteral("/tmp/A01.mg"), {}, s);
 }
 
 TEST(DefectRanges, TheTwoFormsOfTheDistance) {
     const TestFile f = DefectTest();
     EXPECT_FLOAT_EQ(DefectDistanceCm(f.data, 0, 500), 9.001f);
     EXPECT_FLOAT_EQ(DefectDistanceMm(f.data, 0, 500), 9.0f);
-    EXPECT_EQ(DefectTextsCm(f, 0), QStringLiteral("缺陷(1)范围: 9.001m - 11.001m;"));
-    EXPECT_EQ(DefectTextsMm(f, 0), QStringLiteral("缺陷(1)范围: 9.000m - 11.000m;"));
+    EXPECT_EQ(Report(f).defectsCm, QStringLiteral("缺陷(1)范围: 9.001m - 11.001m;"));
+    EXPECT_EQ(Report(f).defectsMm, QStringLiteral("缺陷(1)范围: 9.000m - 11.000m;"));
     // A defect without an end is not listed.
     TestFile open = f;
     open.data.Channel(0).defectEnd = {0, 0, 0};
-    EXPECT_TRUE(DefectTextsCm(open, 0).isEmpty());
+    EXPECT_TRUE(Report(open).defectsCm.isEmpty());
     // 2048 samples x 6000 m/s x 175 us leaves 32 bits behind.
     TestFile big = f;
     big.data.sampleIntervalUs = 175;
@@ -39,17 +61,19 @@ TEST(DefectRanges, TheTwoFormsOfTheDistance) {
     big.data.Channel(0).headPos = 1;
     big.data.Channel(0).freeEndPos = 1;
     EXPECT_NEAR(DefectDistanceMm(big.data, 0, 2049), 1075.2f, 0.002);
-    // Any values a file may hold: no overflow, whatever the texts then say.
+    // Any values a file may hold: no overflow, and no absurd distance printed.
     TestFile hostile = f;
     hostile.data.sampleIntervalUs = INT32_MAX;
     hostile.data.bodySpeed = INT32_MIN;
     hostile.data.systemSpeed = INT32_MAX;
-    hostile.data.Channel(0).headPos = INT32_MIN;
+    hostile.data.Channel(0).headPos = 1;
     hostile.data.Channel(0).freeEndPos = INT32_MAX;
+    hostile.data.Channel(0).bottomPos = INT32_MAX;
     hostile.data.Channel(0).defectStart = {INT32_MAX, 1, 1};
     hostile.data.Channel(0).defectEnd = {INT32_MAX, INT32_MAX, 1};
-    EXPECT_FALSE(DefectTextsMm(hostile, 0).isEmpty());
-    EXPECT_FALSE(DefectTextsCm(hostile, 0).isEmpty());
+    const TestReport h = Report(hostile);
+    EXPECT_EQ(h.defectsMm, QStringLiteral("缺陷(1)范围: —;缺陷(2)范围: —;缺陷(3)范围: —;"));
+    EXPECT_TRUE(std::isnan(h.numbers.defectStartM[0]));
 }
 
 TEST(IsQualified, PrestressedBoltsNeedGradeTwoOrBetter) {
@@ -73,22 +97,170 @@ TEST(Sentences, AsTheReportPrintsThem) {
     f.data.infoValid = 1;
     f.data.boltType = 2;
     f.data.designDiameterMm = 25.0f;
-    EXPECT_EQ(LongSentence(f, 0),
+    TestReport t = Report(f);
+    EXPECT_EQ(t.longSentence,
               QStringLiteral("自由端长:0.200m, 锚固长度:2.800m, 密实度:87%, 密实度等级:B, "
                              "锚固质量等级:III类\r\n评定不合格"));
-    EXPECT_EQ(LengthSentence(f, 0),
-              QStringLiteral("自由端长:0.200m,锚固长度:2.800m,设计直径:25mm;"));
-    EXPECT_EQ(CompactnessSentence(f, 0),
+    EXPECT_EQ(t.lengthSentence, QStringLiteral("自由端长:0.200m,锚固长度:2.800m,设计直径:25mm;"));
+    EXPECT_EQ(t.compactnessSentence,
               QStringLiteral("密实度:87%,密实度等级:B,锚固质量等级:III类,评定不合格;"));
-    // Without a block the bolt type is not set (III passes) and the diameter is 0.
+    // A test diameter of 0 was never given: no value rather than "0".
+    EXPECT_EQ(t.test,
+              (std::array<QString, 5>{kNone, QStringLiteral("3.000"), QStringLiteral("0.200"),
+                                      QStringLiteral("2.800"), QStringLiteral("87")}));
+    // Without a block the bolt type is not set (III passes) and there is no diameter.
     f.data.infoValid = 0;
-    EXPECT_TRUE(LongSentence(f, 0).endsWith(QStringLiteral("评定合格")));
-    EXPECT_EQ(LengthSentence(f, 0),
-              QStringLiteral("自由端长:0.200m,锚固长度:2.800m,设计直径:0mm;"));
-    a.compactnessGrade = 7;  // out of range: an empty name
-    a.qualityGrade = -1;
-    EXPECT_EQ(CompactnessSentence(f, 0),
-              QStringLiteral("密实度:87%,密实度等级:,锚固质量等级:类,评定合格;"));
+    t = Report(f);
+    EXPECT_TRUE(t.longSentence.endsWith(QStringLiteral("评定合格")));
+    EXPECT_EQ(t.lengthSentence, QStringLiteral("自由端长:0.200m,锚固长度:2.800m,设计直径:—;"));
+    EXPECT_EQ(t.design[0], kNone);
+    EXPECT_EQ(t.test[0], kNone);
+}
+
+// The states a real project's files are in, and what every output must say.
+struct FileState {
+    const char* name;
+    std::function<void(QByteArray&)> change;  // applied to an analysed file with a block
+    const char* verdict;                      // 合格 / 不合格 / 未分析 / 未评定
+    bool damaged;
+    std::function<void(const TestReport&)> check;
+};
+
+void PutF(QByteArray& b, int offset, float v) { PutF32(b, offset, v); }
+
+TEST(TestReport, StatusIsNeverInvented) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const FileState states[] = {
+        {"whole and analysed", [](QByteArray&) {}, "合格", false,
+         [](const TestReport& t) {
+             EXPECT_EQ(t.Status(), TestStatus::Analysed);
+             EXPECT_EQ(t.design[0], QStringLiteral("25"));
+         }},
+        {"never analysed", [](QByteArray& b) { PutI32(b, mg::kAnalysisSaved, 0); }, "未分析", false,
+         [](const TestReport& t) {
+             EXPECT_EQ(t.Status(), TestStatus::NotAnalysed);
+             EXPECT_EQ(t.test[1], kNone);
+             EXPECT_EQ(t.test[4], kNone);
+             EXPECT_FALSE(t.longSentence.contains(QStringLiteral("合格")));
+             EXPECT_FALSE(t.longSentence.contains(QStringLiteral("0.000")));
+             EXPECT_EQ(t.qualityGrade, kNone);
+             EXPECT_TRUE(std::isnan(t.numbers.totalLength));
+         }},
+        {"analysed without a bottom", [](QByteArray& b) { PutI32(b, mg::BottomPos(0), 0); },
+         "未分析", false,
+         [](const TestReport& t) { EXPECT_FALSE(t.compactnessSentence.contains(u"合格")); }},
+        {"no quality grade", [](QByteArray& b) { PutI32(b, mg::QualityGrade(0), -1); }, "未评定",
+         false,
+         [](const TestReport& t) {
+             EXPECT_TRUE(t.longSentence.contains(QStringLiteral("锚固质量等级:—\r\n未评定")));
+         }},
+        {"grades out of range",
+         [](QByteArray& b) {
+             PutI32(b, mg::QualityGrade(0), 9);
+             PutI32(b, mg::CompactnessGrade(0), -7);
+             PutI32(b, mg::CompactnessPct(0), INT32_MIN);
+         },
+         "未评定", false,
+         [](const TestReport& t) {
+             EXPECT_EQ(t.compactnessSentence,
+                       QStringLiteral("密实度:—,密实度等级:—,锚固质量等级:—,未评定;"));
+         }},
+        {"no project block", [](QByteArray& b) { b.truncate(mg::kCompleteFileSize); }, "合格",
+         false,
+         [](const TestReport& t) {
+             EXPECT_EQ(t.design[0], kNone);
+             EXPECT_EQ(t.test[0], kNone);
+             EXPECT_TRUE(std::isnan(t.numbers.designDiameterMm));
+             EXPECT_EQ(t.numbers.boltType, -1);
+         }},
+        {"non-finite and absurd lengths",
+         [&](QByteArray& b) {
+             PutF(b, mg::TotalLength(0), nan);
+             PutF(b, mg::ExposedLength(0), inf);
+             PutF(b, mg::PanelAnchorLength(0), 1.2e28f);
+         },
+         "合格", false,
+         [](const TestReport& t) {
+             EXPECT_EQ(t.test[1], kNone);
+             EXPECT_EQ(t.test[2], kNone);
+             EXPECT_EQ(t.test[3], kNone);
+             EXPECT_TRUE(t.longSentence.startsWith(QStringLiteral("自由端长:—, 锚固长度:—,")));
+             for (const QString& s : {t.longSentence, t.lengthSentence})
+                 EXPECT_FALSE(s.contains(u"nan") || s.contains(u"inf") || s.contains(u"e+"));
+         }},
+        {"sample count 0", [](QByteArray& b) { PutI32(b, mg::kSampleCount, 0); }, "合格", true,
+         [](const TestReport& t) {
+             EXPECT_EQ(t.figure.Count(), 0);
+             EXPECT_TRUE(t.DamageText().contains(QStringLiteral("采样点数为0")));
+         }},
+        {"samples cut short", [](QByteArray& b) { b.truncate(6000); }, "合格", true,
+         [](const TestReport& t) {
+             EXPECT_TRUE(t.DamageText().startsWith(QStringLiteral("文件不完整")));
+         }},
+        {"project block cut",
+         [](QByteArray& b) { b.truncate(mg::kCompleteFileSize + mg::kBlockGap + 30); }, "合格",
+         true,
+         [](const TestReport& t) {
+             EXPECT_TRUE(t.DamageText().contains(QStringLiteral("项目信息不完整")));
+             // The rock grade was never read: not 一级.
+             EXPECT_EQ(t.numbers.rockGrade, -1);
+             EXPECT_EQ(t.numbers.boltType, 1);
+         }},
+    };
+    QTemporaryDir dir;
+    ReportSettings s;
+    s.showRockGrade = 1;
+    for (const FileState& state : states) {
+        SCOPED_TRACE(state.name);
+        synth::SynthOptions o;
+        o.withAnalysis = true;
+        o.withInfoBlock = true;
+        QByteArray bytes = synth::SynthesiseFile(o);
+        PutI32(bytes, mg::QualityGrade(0), 1);
+        PutI32(bytes, mg::CompactnessGrade(0), 1);
+        PutI32(bytes, mg::CompactnessPct(0), 85);
+        state.change(bytes);
+        const QString path = dir.filePath(QStringLiteral("t.mg"));
+        ASSERT_TRUE(test::WriteFile(path, bytes));
+        const TestReport t = BuildTestReport(path, s);
+        ASSERT_TRUE(t.readable);
+        EXPECT_EQ(VerdictText(t.verdict), QString::fromUtf8(state.verdict));
+        EXPECT_EQ(t.Status() == TestStatus::Damaged, state.damaged);
+        for (const InfoItem& item : t.items) {
+            if (item.first == QStringLiteral("岩石等级") && t.numbers.rockGrade < 0)
+                EXPECT_EQ(item.second, kNone);
+        }
+        state.check(t);
+        // The summary row says the same as the page.
+        const SummaryRow row = MakeSummaryRow(t, 1);
+        EXPECT_EQ(row.verdict, VerdictText(t.verdict));
+        EXPECT_EQ(row.totalLength, t.test[1]);
+    }
+    // A file that cannot be read at all.
+    const TestReport missing = BuildTestReport(dir.filePath(QStringLiteral("gone.mg")), s);
+    EXPECT_EQ(missing.Status(), TestStatus::Unreadable);
+    EXPECT_EQ(missing.unreadableReason, QStringLiteral("无法读取文件"));
+    EXPECT_EQ(MakeSummaryRow(missing, 2).verdict, QStringLiteral("无法读取"));
+}
+
+TEST(SummaryCounts, CountsEachVerdictOnce) {
+    std::vector<TestReport> tests(5);
+    for (TestReport& t : tests) t.readable = true;
+    tests[0].verdict = tests[1].verdict = Verdict::Qualified;
+    tests[2].verdict = Verdict::NotQualified;
+    tests[3].verdict = Verdict::NoGrade;
+    tests[4].readable = false;
+    const SummaryCounts c = CountResults(tests);
+    EXPECT_EQ(c.tested, 5);
+    EXPECT_EQ(c.qualified, 2);
+    EXPECT_EQ(c.notQualified, 1);
+    EXPECT_EQ(c.notAnalysed, 2);
+    EXPECT_EQ(c.PassRateText(), QStringLiteral("66.7%"));
+    EXPECT_EQ(c.Text(),
+              QStringLiteral("检测 5 根，合格 2 根，不合格 1 根，未分析 2 根，合格率 66.7%"));
+    EXPECT_EQ(CountResults({}).Text(),
+              QStringLiteral("检测 0 根，合格 0 根，不合格 0 根，未分析 0 根，合格率 —"));
 }
 
 TEST(PageGeometry, FramesCellsAndPageCounts) {
@@ -118,23 +290,24 @@ TEST(CellTexts, ItemsFollowTheOptionsAndAFileWithoutABlockShowsNothingOfAnother)
     LocalMidnight(2026, 11, 20, f.data.testDate);
     f.info[1] = QStringLiteral("left by another file");
     f.data.boltType = 1;
-    auto items = BuildInfoItems(f, s);
+    auto items = Report(f, s).items;
     ASSERT_EQ(items.size(), 4u);
     EXPECT_EQ(items[0], (InfoItem{QStringLiteral("工程名称"), QString()}));
     EXPECT_EQ(items[1].second, QStringLiteral("青石岭"));
     EXPECT_EQ(items[2].second, QStringLiteral("A07"));
     EXPECT_EQ(items[3], (InfoItem{QStringLiteral("检测时间"), QStringLiteral("2026-11-20")}));
     s.showBoltPosition = s.showRockGrade = s.showBoltType = 1;
-    items = BuildInfoItems(f, s);
+    items = Report(f, s).items;
     EXPECT_EQ(items[4].first, QStringLiteral("锚固位置"));
-    EXPECT_EQ(items[5], (InfoItem{QStringLiteral("锚杆类型"), QString()}));
+    EXPECT_EQ(items[5], (InfoItem{QStringLiteral("锚杆类型"), kNone}));
     EXPECT_EQ(items[6].first, QStringLiteral("岩石等级"));
 
     s.showLengths = s.showCompactness = 0;
     s.showDefects = 1;
-    EXPECT_TRUE(BuildResultText(f, s).isEmpty());  // no defect: no result row
-    EXPECT_EQ(DesignValues(f, 0)[0], QString());
-    EXPECT_EQ(HeaderText(s, &f),
+    const TestReport t = Report(f, s);
+    EXPECT_TRUE(t.resultDescription.isEmpty());  // no defect: no result row
+    EXPECT_EQ(t.design[0], kNone);
+    EXPECT_EQ(HeaderText(s, t.testingUnit),
               QStringLiteral("检测设备:KX-7DB 检测依据:JGJ/T 182-2009    检测单位:"));
 }
 

@@ -86,3 +86,11 @@ WORDLIB_API void MG_DrawBMP(const WordBitmap* bitmap) {
 }
 
 WORDLIB_API void ColseWord(const WlChar* path) { Log("close " + Utf8(path)); }
+
+// What the last close did: FAKE_WORD_SAVE_STATUS, or saved.
+WORDLIB_API int32_t MG_SaveStatus(void) {
+    const char* status = std::getenv("FAKE_WORD_SAVE_STATUS");
+    return status ? std::atoi(status) : MG_SAVED;
+}
+
+WORDLIB_API void MG_Discard(void) { Log("discard"); }

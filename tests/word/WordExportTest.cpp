@@ -2,12 +2,14 @@
 
 #include <QLabel>
 #include <QThread>
+#include <atomic>
 
 #include "DocxReader.h"
 #include "common/AppFixture.h"
 #include "record/MgLayout.h"
 #include "word/WordExport.h"
 #include "word/WordExportWorker.h"
+#include "wordlib/WordLibraryApi.h"
 
 namespace ankora::test {
 namespace {
@@ -22,6 +24,7 @@ struct Fake {
         qputenv("FAKE_WORD_HOLD", QFile::encodeName(hold));
     }
     ~Fake() {
+        qunsetenv("FAKE_WORD_SAVE_STATUS");
         qunsetenv("FAKE_WORD_LOG");
         qunsetenv("FAKE_WORD_HOLD");
     }
@@ -32,6 +35,13 @@ struct Fake {
             QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         f.remove();
         return lines;
+    }
+    void Fail(int status) {
+        if (status == MG_SAVED) {
+            qunsetenv("FAKE_WORD_SAVE_STATUS");
+        } else {
+            qputenv("FAKE_WORD_SAVE_STATUS", QByteArray::number(status));
+        }
     }
     void Hold(bool on) {
         if (on) {
@@ -181,6 +191,132 @@ TEST_F(WordExport, TheCommandRunsOnAWorkerAndOneAtATime) {
         EXPECT_EQ(prompter.messages.back().text, MissingLibraryMessage());
         EXPECT_EQ(prompter.messages.back().caption, QStringLiteral("系统错误"));
     }
+}
+
+// Success is said only when the whole document is under its name; every
+// refusal leaves what was there as it was.
+TEST_F(WordExport, OnlyAWrittenDocumentIsReportedDone) {
+    const QString a = Make(QStringLiteral("a.mg"), true);
+    const QByteArray original = Slurp(a);
+    QDir(dir.path()).mkdir(QStringLiteral("folder.docx"));
+    QDir(dir.path()).mkdir(QStringLiteral("locked"));
+    QFile::setPermissions(dir.filePath(QStringLiteral("locked")),
+                          QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QString readOnly = Write(QStringLiteral("old.docx"), "older document");
+    QFile::setPermissions(readOnly, QFileDevice::ReadOwner);
+    const struct {
+        const char* name;
+        QString out;
+    } refusals[] = {
+        {"a test data file", dir.filePath(QStringLiteral("b.MG"))},
+        {"an input of the job", a},
+        {"a folder of that name", dir.filePath(QStringLiteral("folder.docx"))},
+        {"a missing folder", dir.filePath(QStringLiteral("none/out.docx"))},
+        {"a read-only folder", dir.filePath(QStringLiteral("locked/out.docx"))},
+        {"a read-only file", readOnly},
+    };
+    for (const auto& r : refusals) {
+        WordExportJob job = Job({"a.mg"}, 8, 0, QStringLiteral(REAL_LIBRARY));
+        job.outputPath = r.out;
+        const WordExportResult result = RunWordExport(job);
+        EXPECT_FALSE(result.written) << r.name;
+        EXPECT_TRUE(result.failure.startsWith(QStringLiteral("无法创建文件"))) << r.name;
+    }
+    EXPECT_EQ(Slurp(a), original);
+    EXPECT_EQ(Slurp(readOnly), QByteArray("older document"));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("b.MG"))));
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("folder.docx"))).isDir());
+    EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("locked"))).isEmpty());
+
+    // The library could not save: not done, whatever happened before.
+    fake.Fail(MG_SAVE_CANNOT_WRITE);
+    WordExportResult r = RunWordExport(Job({"a.mg"}, 8, 0, QStringLiteral(FAKE_LIBRARY)));
+    EXPECT_FALSE(r.written);
+    EXPECT_FALSE(r.failure.isEmpty());
+    fake.Fail(MG_SAVED);
+    r = RunWordExport(Job({"a.mg"}, 8, 0, QStringLiteral(FAKE_LIBRARY)));
+    EXPECT_TRUE(r.written);
+}
+
+TEST_F(WordExport, TemplateTwoEmbedsThePictureItDrewNotAFileBesideTheTest) {
+    Make(QStringLiteral("a.mg"), true);
+    // No picture file can be written beside the test: the document still has its picture.
+    QDir(dir.path()).mkdir(QStringLiteral("a.bmp"));
+    const WordExportJob job = Job({"a.mg"}, 1, 1, QStringLiteral(REAL_LIBRARY));
+    const WordExportResult r = RunWordExport(job);
+    ASSERT_TRUE(r.written) << r.failure.toStdString();
+    wordlib::test::ZipContents zip(job.outputPath);
+    int pictures = 0;
+    for (const QString& name : zip.Names())
+        pictures += name.startsWith(QStringLiteral("word/media/"));
+    EXPECT_EQ(pictures, 2);  // the wave and spectrum, and the page
+    EXPECT_FALSE(QString::fromUtf8(zip.Data(QStringLiteral("word/document.xml")))
+                     .contains(QStringLiteral("图片缺失")));
+}
+
+TEST_F(WordExport, UnreadableAndDamagedFilesAreNamed) {
+    Make(QStringLiteral("a.mg"), true);
+    Write(QStringLiteral("gone.mg"), QByteArray());
+    QByteArray cut = Slurp(Make(QStringLiteral("cut.mg"), true));
+    cut.truncate(8000);
+    Write(QStringLiteral("cut.mg"), cut);
+    const WordExportJob job =
+        Job({"a.mg", "gone.mg", "cut.mg"}, 8, 0, QStringLiteral(REAL_LIBRARY));
+    const WordExportResult r = RunWordExport(job);
+    ASSERT_TRUE(r.written);
+    EXPECT_EQ(r.tests, 2);
+    ASSERT_EQ(r.problems.size(), 2);
+    EXPECT_TRUE(r.problems[0].startsWith(QStringLiteral("gone.mg: 无法读取文件")));
+    EXPECT_TRUE(r.problems[1].startsWith(QStringLiteral("cut.mg: 文件不完整")));
+    wordlib::test::ZipContents zip(job.outputPath);
+    const QString text = QString::fromUtf8(zip.Data(QStringLiteral("word/document.xml")));
+    EXPECT_TRUE(text.contains(QStringLiteral("gone.mg")));
+}
+
+// A cancelled export (the window quitting, Ctrl+C in the command line) leaves no
+// document and no temporary folder behind.
+TEST_F(WordExport, ACancelledExportLeavesNothingBehind) {
+    Make(QStringLiteral("a.mg"), true);
+    Make(QStringLiteral("b.mg"), true);
+    QTemporaryDir temp;
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    std::atomic<bool> cancel{false};
+    const WordExportJob job = Job({"a.mg", "b.mg"}, 1, 0, QStringLiteral(REAL_LIBRARY));
+    const WordExportResult r = RunWordExport(
+        job, [&](int done, int) { cancel.store(done >= 1); }, &cancel);
+    qputenv("TMPDIR", oldTemp);
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_FALSE(r.written);
+    EXPECT_FALSE(QFileInfo::exists(job.outputPath));
+    EXPECT_TRUE(QDir(temp.path()).isEmpty())
+        << QDir(temp.path()).entryList().join(' ').toStdString();
+}
+
+// Quitting during an export asks; yes stops it cleanly and at once.
+TEST_F(WordExport, QuittingWhileAnExportRunsAsksAndCancels) {
+    frame->SetWordLibraryPath(QStringLiteral(FAKE_LIBRARY));
+    frame->OpenDocument(Make(QStringLiteral("a.mg"), true));
+    frame->Report().SetPrintList(dir.path(), {QStringLiteral("a.mg")});
+    frame->UpdateCommandUi();
+    fake.TakeLog();
+    fake.Hold(true);
+    prompter.saveAnswers.push_back(dir.filePath(QStringLiteral("w.docx")));
+    frame->OnCommand(ID_FILE_WORD_EXPORT);
+    fake.WaitInOpen();
+
+    prompter.confirmAnswers.push_back(false);  // no: the window stays
+    EXPECT_FALSE(frame->close());
+    EXPECT_EQ(prompter.questions.back(), QStringLiteral("Word文档正在生成，确定退出吗？"));
+    EXPECT_TRUE(frame->WordWorker()->Running());
+
+    prompter.confirmAnswers.push_back(true);
+    fake.Hold(false);
+    EXPECT_TRUE(frame->close());
+    EXPECT_FALSE(frame->WordWorker()->Running());
+    const QStringList log = fake.TakeLog();
+    EXPECT_EQ(log.last(), QStringLiteral("discard"));
+    EXPECT_FALSE(log.join(u' ').contains(QStringLiteral("close ")));
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 
 #include <QImage>
 #include <QTemporaryDir>
+#include <cmath>
 
 #include "record/ByteBuffer.h"
 #include "record/TestDate.h"
+#include "record/TestFile.h"
 #include "word/BitmapFile.h"
 #include "word/WordRecords.h"
 
@@ -27,6 +29,7 @@ TestFile Analysed() {
     ChannelAnalysis& a = d.Channel(1);
     a.headPos = 100;
     a.freeEndPos = 300;
+    a.bottomPos = 900;
     a.defectStart = {500, 700, 0};
     a.defectEnd = {600, 0, 0};  // the second defect has a start but no end
     a.totalLength = 3.01f;
@@ -43,8 +46,12 @@ TestFile Analysed() {
 
 std::u16string S(const WlChar* p) { return p ? std::u16string(p) : std::u16string(); }
 
+TestReport Report(const TestFile& f) {
+    return BuildTestReport(f, QStringLiteral("/t/A07.mg"), {}, {});
+}
+
 TEST(MultiRecord, AFileWithoutABlockCarriesNothingOfAnother) {
-    const MultiRecord r = BuildMultiRecord(Analysed());
+    const MultiRecord r = BuildMultiRecord(Report(Analysed()));
     const MultiTestInfo& m = r.info;
     EXPECT_EQ(S(m.projectName), u"");
     EXPECT_EQ(S(m.itemName), u"青石岭");
@@ -52,8 +59,9 @@ TEST(MultiRecord, AFileWithoutABlockCarriesNothingOfAnother) {
     EXPECT_EQ(S(m.testDate), u"2026-11-20");
     EXPECT_EQ(S(m.installDate), u"");
     EXPECT_EQ(S(m.constructionUnit), u"");
-    EXPECT_EQ(m.designDiameterMm, 0.0f);
-    EXPECT_EQ(m.testDiameterMm, 0.0f);
+    // No diameters of its own: no value, not 0 and not another file's.
+    EXPECT_TRUE(std::isnan(m.designDiameterMm));
+    EXPECT_TRUE(std::isnan(m.testDiameterMm));
     EXPECT_EQ(m.boltType, -1);
     EXPECT_FLOAT_EQ(m.designLength, 3.0f);
     EXPECT_FLOAT_EQ(m.designAnchorLength, 2.8f);
@@ -61,26 +69,39 @@ TEST(MultiRecord, AFileWithoutABlockCarriesNothingOfAnother) {
     EXPECT_FLOAT_EQ(m.anchorLength, 2.8f);
     EXPECT_FLOAT_EQ(m.defectStart[0], 9.001f);
     EXPECT_FLOAT_EQ(m.defectEnd[0], 11.001f);
-    EXPECT_EQ(m.defectStart[1], 0.0f);  // no end: neither distance
-    EXPECT_EQ(m.defectEnd[1], 0.0f);
+    EXPECT_TRUE(std::isnan(m.defectStart[1]));  // no end: neither distance
+    EXPECT_TRUE(std::isnan(m.defectEnd[1]));
     EXPECT_EQ(m.fullScore, 100);
-    EXPECT_EQ(m.reserved, 0);
+    EXPECT_EQ(m.status, MG_TEST_ANALYSED);
     EXPECT_EQ(m.compactnessPct, 87);
     EXPECT_EQ(m.qualityGrade, 2);
     EXPECT_TRUE(r.Json().startsWith("[\"\",\"青石岭\",\"A07\""));
+    EXPECT_TRUE(r.Json().contains(",null,3,")) << r.Json().toStdString();  // no Φ, L = 3
+
+    // Never analysed: no values, no grade, and the row says so.
+    TestFile never = Analysed();
+    never.data.analysisSaved = 0;
+    const MultiRecord n = BuildMultiRecord(Report(never));
+    EXPECT_EQ(n.info.status, MG_TEST_NOT_ANALYSED);
+    EXPECT_TRUE(std::isnan(n.info.totalLength));
+    EXPECT_EQ(n.info.compactnessPct, -1);
+    EXPECT_EQ(n.info.qualityGrade, -1);
+    EXPECT_FALSE(n.Json().contains("nan"));
 }
 
-TEST(TemplateTwoRecord, BothGradesFollowTheQualityGrade) {
+// The sentence carries the compactness grade under 密实度等级, not a letter made
+// from the quality grade.
+TEST(TemplateTwoRecord, TheSentenceCarriesEachGradeUnderItsOwnName) {
     TestFile f = Analysed();
     f.data.infoValid = 1;
     f.info[3] = QStringLiteral("K-3");
     for (const auto& [type, verdict] : {std::pair{2, u"不合格"}, std::pair{1, u"合格"}}) {
         f.data.boltType = type;
-        const TemplateTwoRecord r = BuildTemplateTwoRecord(f);
+        const TemplateTwoRecord r = BuildTemplateTwoRecord(Report(f));
         EXPECT_EQ(S(r.info.fileNumber), u"K-3");
         EXPECT_EQ(
             S(r.info.resultSentence),
-            u"自由端长:0.210m, 锚固长度:2.800m, 密实度:87%, 密实度等级:C, 锚固质量等级:III类");
+            u"自由端长:0.210m, 锚固长度:2.800m, 密实度:87%, 密实度等级:A, 锚固质量等级:III类");
         EXPECT_EQ(S(r.info.verdict), verdict);
     }
 }

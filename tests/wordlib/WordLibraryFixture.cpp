@@ -69,7 +69,7 @@ void WordLibrary::WriteMulti(const MultiRecord& r) const {
                              {r.defectEnd[0], r.defectEnd[1], r.defectEnd[2]},
                              100,
                              r.compactnessPct,
-                             0,
+                             r.status,
                              r.qualityGrade,
                              r.boltType};
     api().writeMulti(&info);

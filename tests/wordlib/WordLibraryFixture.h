@@ -33,6 +33,7 @@ struct MultiRecord {
     int32_t compactnessPct = 90;
     int32_t qualityGrade = 0;
     int32_t boltType = 1;
+    int32_t status = MG_TEST_ANALYSED;
 };
 
 // A page picture in memory, rows bytesPerLine apart (padding pixels of a colour

@@ -113,7 +113,7 @@ TEST_F(WordLibrary, TemplateOnePutsEachTestUnderItsHeadings) {
         {Q(u"缺陷范围(m)"), QString()},
         {Q(u"密实度(%)"), Q(u"100")},
         {Q(u"锚固质量等级"), Q(u"IV")},
-        {Q(u"锚杆类型"), QString()},
+        {Q(u"锚杆类型"), Q(u"—")},
         {Q(u"评定"), Q(u"不合格")},
     };
     EXPECT_EQ(TableRecord(*table, 1), expectB);
@@ -131,27 +131,28 @@ struct VerdictCase {
 };
 
 // Pre-stressed bolts (type 2) pass only with grade I or II; all others fail only with IV.
+// Without a grade there is no verdict; a value not held shows as "—".
 constexpr VerdictCase kVerdictCases[] = {
     {2, 0, u"预应力锚杆", u"I", u"合格"},
     {2, 1, u"预应力锚杆", u"II", u"合格"},
     {2, 2, u"预应力锚杆", u"III", u"不合格"},
     {2, 3, u"预应力锚杆", u"IV", u"不合格"},
-    {2, 4, u"预应力锚杆", u"", u"不合格"},
+    {2, 4, u"预应力锚杆", u"—", u"未评定"},
     {1, 0, u"全长粘结锚杆", u"I", u"合格"},
     {1, 1, u"全长粘结锚杆", u"II", u"合格"},
     {1, 2, u"全长粘结锚杆", u"III", u"合格"},
     {1, 3, u"全长粘结锚杆", u"IV", u"不合格"},
-    {1, 7, u"全长粘结锚杆", u"", u"合格"},
-    {-1, 0, u"", u"I", u"合格"},
-    {-1, 1, u"", u"II", u"合格"},
-    {-1, 2, u"", u"III", u"合格"},
-    {-1, 3, u"", u"IV", u"不合格"},
+    {1, 7, u"全长粘结锚杆", u"—", u"未评定"},
+    {-1, 0, u"—", u"I", u"合格"},
+    {-1, 1, u"—", u"II", u"合格"},
+    {-1, 2, u"—", u"III", u"合格"},
+    {-1, 3, u"—", u"IV", u"不合格"},
     {0, 3, u"永久性锚杆", u"IV", u"不合格"},
     {3, 2, u"摩擦型锚杆", u"III", u"合格"},
     {4, 0, u"自钻式锚杆", u"I", u"合格"},
     {5, 3, u"中空锚杆", u"IV", u"不合格"},
-    {6, 3, u"", u"IV", u"不合格"},
-    {-2, -1, u"", u"", u"合格"},
+    {6, 3, u"—", u"IV", u"不合格"},
+    {-2, -1, u"—", u"—", u"未评定"},
 };
 
 TEST_F(WordLibrary, TemplateOneVerdictFollowsBoltTypeAndGrade) {
@@ -177,6 +178,35 @@ TEST_F(WordLibrary, TemplateOneVerdictFollowsBoltTypeAndGrade) {
         EXPECT_EQ(record.value(Q(u"锚固质量等级")), Q(c.gradeName));
         EXPECT_EQ(record.value(Q(u"评定")), Q(c.verdict));
     }
+}
+
+// What the program does not know travels as NaN or -1 and is printed as "—"; a
+// test never analysed says so instead of a verdict.
+TEST_F(WordLibrary, TemplateOneShowsValuesNotHeldAsADash) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    MultiRecord never;
+    never.designDiameterMm = nan;
+    never.testDiameterMm = nan;
+    never.totalLength = never.exposedLength = never.anchorLength = nan;
+    never.defectStart = {nan, nan, nan};
+    never.defectEnd = {nan, nan, nan};
+    never.compactnessPct = -1;
+    never.qualityGrade = -1;
+    never.status = MG_TEST_NOT_ANALYSED;
+    api().openMulti(nullptr);
+    WriteMulti(never);
+    api().enter();
+    Close(Path(QStringLiteral("never.docx")));
+    const Document doc(Path(QStringLiteral("never.docx")));
+    const Block* table = FirstTable(doc.body);
+    ASSERT_NE(table, nullptr);
+    const QMap<QString, QString> record = TableRecord(*table, 0);
+    for (const char16_t* column : {u"设计Φ(mm)", u"检测Φ(mm)", u"检测L(m)", u"检测LO(m)",
+                                   u"检测Lr(m)", u"密实度(%)", u"锚固质量等级"})
+        EXPECT_EQ(record.value(Q(column)), Q(u"—")) << Q(column).toStdString();
+    EXPECT_EQ(record.value(Q(u"设计L(m)")), Q(u"3.000"));
+    EXPECT_EQ(record.value(Q(u"缺陷范围(m)")), QString());
+    EXPECT_EQ(record.value(Q(u"评定")), Q(u"未分析"));
 }
 
 struct DefectCase {
