@@ -28,6 +28,23 @@ void QtPrompter::Message(QWidget* parent, const QString& text, const QString& ca
     box.exec();
 }
 
+Prompter::SaveChoice QtPrompter::AskSave(QWidget* parent, const QString& text,
+                                         const QString& caption) {
+    QMessageBox box(parent);
+    box.setWindowTitle(caption);
+    box.setText(text);
+    box.setIcon(QMessageBox::Warning);
+    QPushButton* save = box.addButton(QStringLiteral("保存"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QStringLiteral("不保存"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == save) return SaveChoice::Save;
+    if (box.clickedButton() == discard) return SaveChoice::Discard;
+    return SaveChoice::Cancel;
+}
+
 bool QtPrompter::Confirm(QWidget* parent, const QString& text, const QString& caption) {
     QMessageBox box(parent);
     box.setWindowTitle(caption);

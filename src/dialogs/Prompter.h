@@ -21,10 +21,14 @@ inline QString MessageCaption() { return QStringLiteral("KX-7DB"); }
 class Prompter {
 public:
     enum class Icon { None, Information, Warning, Critical };
+    // The answers to a question about work that would be lost.
+    enum class SaveChoice { Save, Discard, Cancel };
 
     virtual ~Prompter() = default;
     virtual void Message(QWidget* parent, const QString& text, const QString& caption,
                          Icon icon) = 0;
+    // 保存 / 不保存 / 取消.
+    virtual SaveChoice AskSave(QWidget* parent, const QString& text, const QString& caption) = 0;
     // 确定 / 取消 before something that cannot be taken back; true to go ahead.
     virtual bool Confirm(QWidget* parent, const QString& text, const QString& caption) = 0;
     // An existing file to open; empty when cancelled.
@@ -52,6 +56,7 @@ public:
 class QtPrompter : public Prompter {
 public:
     void Message(QWidget* parent, const QString& text, const QString& caption, Icon icon) override;
+    SaveChoice AskSave(QWidget* parent, const QString& text, const QString& caption) override;
     bool Confirm(QWidget* parent, const QString& text, const QString& caption) override;
     QString OpenFile(QWidget* parent, const QString& dir, const QString& filter) override;
     QString SaveFile(QWidget* parent, const QString& dir, const QString& proposedName,

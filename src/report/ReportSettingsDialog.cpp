@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -58,7 +59,7 @@ const std::array<int, 13> ReportSettingsDialog::kOptionIds = [] {
 
 ReportSettingsDialog::ReportSettingsDialog(QWidget* parent, Context context)
     : QDialog(parent), ctx_(std::move(context)), record_(std::make_unique<TestFile>(ctx_.current)) {
-    setWindowTitle(QStringLiteral("对话框"));
+    setWindowTitle(QStringLiteral("打印设置"));
     Build();
     ReportSettings& s = ctx_.settings;
 
@@ -66,7 +67,7 @@ ReportSettingsDialog::ReportSettingsDialog(QWidget* parent, Context context)
     Check(1044)->setChecked(true);
     for (const QString& n : s.boltTypeNames) Combo(1020)->addItem(n);
     for (const QString& n : s.rockGradeNames) Combo(1028)->addItem(n);
-    Edit(1022)->setText(s.instrumentModel);
+    Show(1022, s.instrumentModel);
     ReadRecord(ctx_.currentPath);
     FillFields(false);
     Combo(1025)->setCurrentIndex(s.standardIndex);
@@ -88,12 +89,15 @@ ReportSettingsDialog::ReportSettingsDialog(QWidget* parent, Context context)
     for (int i = 0; i < list_->count(); ++i) {
         if (QString::compare(list_->item(i)->text(), currentName, Qt::CaseInsensitive) == 0) {
             list_->setCurrentRow(i);
+            shownRow_ = i;
             currentName_->setText(list_->item(i)->text());
             break;
         }
     }
     Check(1021)->setChecked(true);
-    s.ClearPrintList();
+    // The print list stays as it was until OK replaces it: Cancel keeps a
+    // report that was prepared before.
+    fieldsEdited_ = false;
 }
 
 ReportSettingsDialog::~ReportSettingsDialog() = default;
@@ -254,6 +258,16 @@ void ReportSettingsDialog::Build() {
     layout->addLayout(top);
     layout->addLayout(bottom);
 
+    for (const int id : kTextIds) {
+        connect(Edit(id), &QLineEdit::textEdited, this, [this] { fieldsEdited_ = true; });
+    }
+    for (const int id : {1012, 1024, 1047}) {
+        connect(Edit(id), &QLineEdit::textEdited, this, [this] { fieldsEdited_ = true; });
+    }
+    for (const int id : {1020, 1028}) {
+        connect(Combo(id), &QComboBox::activated, this, [this] { fieldsEdited_ = true; });
+    }
+
     connect(single, &QPushButton::clicked, this, &ReportSettingsDialog::OnSaveSingle);
     connect(batch, &QPushButton::clicked, this, &ReportSettingsDialog::OnSaveBatch);
     connect(ok, &QPushButton::clicked, this, &ReportSettingsDialog::OnOK);
@@ -274,24 +288,57 @@ bool ReportSettingsDialog::ReadRecord(const QString& path) {
     return true;
 }
 
+void ReportSettingsDialog::Show(int id, const QString& text) {
+    QLineEdit* e = Edit(id);
+    e->setText(text);
+    e->setCursorPosition(0);  // a long text shows its start, not its end
+}
+
 void ReportSettingsDialog::FillFields(bool withRemembered) {
     const ProjectFields f = FillProjectFields(*record_, ctx_.settings, withRemembered);
-    for (int i = 0; i < kInfoTexts; ++i)
-        Edit(kTextIds[i])->setText(f.texts[static_cast<size_t>(i)]);
-    Edit(1012)->setText(f.designLength);
-    Edit(1024)->setText(f.designDiameter);
-    Edit(1047)->setText(f.testDiameter);
+    for (int i = 0; i < kInfoTexts; ++i) Show(kTextIds[i], f.texts[static_cast<size_t>(i)]);
+    Show(1012, f.designLength);
+    Show(1024, f.designDiameter);
+    Show(1047, f.testDiameter);
     Combo(1048)->setCurrentIndex(ctx_.settings.designCompactness);
     if (ctx_.selectedChannel != -1) {
         const ResultFields r = FillResultFields(*record_, ctx_.selectedChannel);
-        Edit(1018)->setText(r.totalLength);
-        Edit(1010)->setText(r.exposedLength);
-        Edit(1007)->setText(r.anchorLength);
-        Edit(1039)->setText(r.qualityGrade);
-        Edit(1027)->setText(r.compactnessPct);
+        Show(1018, r.totalLength);
+        Show(1010, r.exposedLength);
+        Show(1007, r.anchorLength);
+        Show(1039, r.qualityGrade);
+        Show(1027, r.compactnessPct);
     }
     Combo(1020)->setCurrentIndex(f.boltType);
     Combo(1028)->setCurrentIndex(f.rockGrade);
+    fieldsEdited_ = false;
+}
+
+bool ReportSettingsDialog::KeepTypedFields() {
+    if (!fieldsEdited_) return true;
+    const QString name = currentPath_.section(QLatin1Char('/'), -1);
+    switch (ctx_.prompter.AskSave(this, QStringLiteral("%1 的工程信息已修改，是否保存？").arg(name),
+                                  windowTitle())) {
+        case Prompter::SaveChoice::Save:
+            return OnSaveSingle();
+        case Prompter::SaveChoice::Discard:
+            fieldsEdited_ = false;
+            return true;
+        case Prompter::SaveChoice::Cancel:
+            break;
+    }
+    return false;
+}
+
+void ReportSettingsDialog::keyPressEvent(QKeyEvent* event) {
+    // Enter moves to the next field: it never closes the dialog over typed,
+    // unsaved project information. On a button it presses the button.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !qobject_cast<QPushButton*>(focusWidget())) {
+        focusNextChild();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 ProjectFields ReportSettingsDialog::ReadFields() const {
@@ -320,7 +367,14 @@ void ReportSettingsDialog::OnSelectAll() {
 }
 
 void ReportSettingsDialog::OnFileSelChange() {
+    if (!KeepTypedFields()) {
+        // Back to the file whose typed fields are still on screen.
+        const QSignalBlocker block(list_);
+        list_->setCurrentRow(shownRow_);
+        return;
+    }
     for (const int id : kTextIds) Edit(id)->clear();
+    shownRow_ = list_->currentRow();
     QListWidgetItem* item = list_->currentItem();
     const QString name = item ? item->text() : QStringLiteral("未知文件");
     currentName_->setText(name);
@@ -334,23 +388,25 @@ void ReportSettingsDialog::OnPerPageChange() {
     for (const int id : kOptionIds) Check(id)->setEnabled(several);
 }
 
-void ReportSettingsDialog::OnSaveSingle() {
+bool ReportSettingsDialog::OnSaveSingle() {
     applyToFollowing_ = Check(1044)->isChecked() ? 1 : 0;
     // The block position is the shown file's: read it again after a batch.
     // A file that cannot be read gives none, and nothing is written to it.
     if (recordPath_ != currentPath_ && !ReadRecord(currentPath_)) {
         ctx_.prompter.Message(this, CannotCreateFileMessage(), kCaption, Prompter::Icon::Warning);
-        return;
+        return false;
     }
     const ProjectFields fields = ReadFields();
     QString reason;
     if (!WriteInfoBlock(currentPath_, record_->data.infoBlockPos, SingleSaveBlock(fields),
                         &reason)) {
         ctx_.prompter.Message(this, reason, kCaption, Prompter::Icon::Warning);
-        return;
+        return false;
     }
+    fieldsEdited_ = false;
     if (applyToFollowing_ == 1) ctx_.settings.rememberedInfo = fields.texts;
     ctx_.prompter.Message(this, SavedMessage({}), kCaption, Prompter::Icon::Information);
+    return true;
 }
 
 void ReportSettingsDialog::OnSaveBatch() {
@@ -367,6 +423,7 @@ void ReportSettingsDialog::OnSaveBatch() {
 }
 
 void ReportSettingsDialog::OnOK() {
+    if (!KeepTypedFields()) return;
     ReportSettings& s = ctx_.settings;
     s.SetPrintList(ctx_.currentFolder, TickedNames());
     s.testsPerPage = PerPageFromIndex(Combo(1051)->currentIndex());

@@ -50,15 +50,22 @@ public:
     void OnSelectAll();
     void OnFileSelChange();
     void OnPerPageChange();
-    void OnSaveSingle();
+    // False when nothing was written.
+    bool OnSaveSingle();
     void OnSaveBatch();
     void OnOK();
 
     // The option check boxes, in the order of ReportSettings' show fields.
     static const std::array<int, 13> kOptionIds;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void Build();
+    void Show(int id, const QString& text);
+    // Typed project fields not yet saved: asks 保存 / 不保存 / 取消; false to stay.
+    bool KeepTypedFields();
     void FillFields(bool withRemembered);
     ProjectFields ReadFields() const;
     QStringList TickedNames() const;
@@ -69,6 +76,8 @@ private:
     QString recordPath_;                // the file the record holds
     QString currentPath_;
     int32_t applyToFollowing_ = 0;
+    bool fieldsEdited_ = false;  // project fields typed since they were filled or saved
+    int shownRow_ = -1;          // the list row whose file the fields show
     QMap<int, QLineEdit*> edits_;
     QMap<int, QComboBox*> combos_;
     QMap<int, QCheckBox*> checks_;

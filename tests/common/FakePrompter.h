@@ -30,8 +30,9 @@ public:
     };
 
     std::vector<Shown> messages;
-    std::deque<bool> confirmAnswers;  // 确定 / 取消
-    std::vector<QString> questions;   // what Confirm asked
+    std::deque<SaveChoice> saveChoices;  // 保存 / 不保存 / 取消
+    std::deque<bool> confirmAnswers;     // 确定 / 取消
+    std::vector<QString> questions;      // what AskSave and Confirm asked
     std::deque<QString> openAnswers;
     std::deque<QString> saveAnswers;
     std::vector<QString> proposedNames;  // what the save dialogs proposed
@@ -51,6 +52,13 @@ public:
 
     void Message(QWidget*, const QString& text, const QString& caption, Icon icon) override {
         messages.push_back({text, caption, icon});
+    }
+    SaveChoice AskSave(QWidget*, const QString& text, const QString&) override {
+        questions.push_back(text);
+        if (saveChoices.empty()) return SaveChoice::Cancel;
+        const SaveChoice c = saveChoices.front();
+        saveChoices.pop_front();
+        return c;
     }
     bool Confirm(QWidget*, const QString& text, const QString&) override {
         questions.push_back(text);

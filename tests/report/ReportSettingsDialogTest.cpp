@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "app/RibbonBar.h"
 #include "common/AppFixture.h"
@@ -72,7 +74,7 @@ protected:
 TEST_F(PrintSet, OpensWithTheDefaultsAndTheCurrentFilePreselectedIgnoringCase) {
     settings.SetPrintList(folder, {QStringLiteral("old.mg")});
     auto d = Open(QStringLiteral("A01.MG"));
-    EXPECT_EQ(d->windowTitle(), QStringLiteral("对话框"));
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("打印设置"));
     EXPECT_EQ(d->Combo(1051)->currentText(), QStringLiteral("8"));
     EXPECT_EQ(d->Combo(1025)->currentText(), QStringLiteral("JGJ/T 182-2009"));
     EXPECT_EQ(d->Combo(1061)->currentText(), QStringLiteral("模板一"));
@@ -94,10 +96,10 @@ TEST_F(PrintSet, OpensWithTheDefaultsAndTheCurrentFilePreselectedIgnoringCase) {
     EXPECT_EQ(d->CurrentFileLabel()->text(), QStringLiteral("a01.mg"));
     EXPECT_TRUE(d->Check(1021)->isChecked());
     EXPECT_TRUE(d->Check(1044)->isChecked());
-    // Opening empties the print list: Cancel leaves none.
-    EXPECT_EQ(settings.printListReady, 0);
+    // Cancel keeps the report that was prepared before.
     d->reject();
-    EXPECT_TRUE(settings.printList.isEmpty());
+    EXPECT_EQ(settings.printList, QStringList{QStringLiteral("old.mg")});
+    EXPECT_EQ(settings.printListReady, 1);
 }
 
 TEST_F(PrintSet, PerPageEnablesTheOptionsAndOkStoresEverything) {
@@ -219,6 +221,51 @@ TEST_F(PrintSet, SingleSaveAfterABatchWritesAtTheShownFilesBlock) {
     EXPECT_LE(QFileInfo(Path(QStringLiteral("B02.mg"))).size(), size + 64);
 }
 
+TEST_F(PrintSet, LongFieldsShowTheirStart) {
+    auto d = Open(QStringLiteral("a01.mg"));
+    d->show();
+    for (const int id : {1026, 1045, 1056, 1023}) {
+        d->Edit(id)->setText(QString(80, QLatin1Char('x')));
+    }
+    ASSERT_TRUE(d->OnSaveSingle());
+    Select(*d, QStringLiteral("B02.mg"));
+    Select(*d, QStringLiteral("a01.mg"));
+    for (QLineEdit* e : d->findChildren<QLineEdit*>()) {
+        EXPECT_EQ(e->cursorPosition(), 0) << e->objectName().toStdString();
+    }
+}
+
+TEST_F(PrintSet, EnterMovesOnAndTypedFieldsAreNotLostWithoutAsking) {
+    auto d = Open(QStringLiteral("a01.mg"));
+    d->show();
+    QLineEdit* name = d->Edit(1045);
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("North-2"));
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(d->result(), QDialog::Rejected);  // not accepted by Enter
+    EXPECT_NE(d->focusWidget(), name);
+    EXPECT_EQ(name->text(), QStringLiteral("North-2"));
+
+    // OK over typed, unsaved fields asks; 取消 stays, 保存 writes the shown file.
+    prompter.saveChoices = {Prompter::SaveChoice::Cancel};
+    d->OnOK();
+    EXPECT_EQ(prompter.questions.size(), 1u);
+    EXPECT_TRUE(d->isVisible());
+    // Choosing another file asks too; 取消 keeps the file and its typed fields.
+    prompter.saveChoices = {Prompter::SaveChoice::Cancel};
+    Select(*d, QStringLiteral("c03.mg"));
+    EXPECT_EQ(d->CurrentFileLabel()->text(), QStringLiteral("a01.mg"));
+    EXPECT_EQ(name->text(), QStringLiteral("North-2"));
+    prompter.saveChoices = {Prompter::SaveChoice::Save};
+    d->OnOK();
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+    TestFile a01;
+    ASSERT_TRUE(a01.Read(Path(QStringLiteral("a01.mg"))));
+    EXPECT_EQ(a01.info[1], QStringLiteral("North-2"));
+}
+
 // End to end: the frame's command, the window's own record untouched.
 class PrintSetWindow : public AppFixture {};
 
@@ -249,7 +296,9 @@ TEST_F(PrintSetWindow, TheCommandOpensTheDialogAndTheWindowKeepsItsTest) {
 
     prompter.dialogAnswers.push_back([](QDialog&) { return QDialog::Rejected; });
     frame->OnCommand(ID_FILE_PRINT_SETUP);
-    EXPECT_FALSE(frame->Ribbon()->Action(ID_FILE_PRINT)->isEnabled());  // cancelled: no list
+    // Cancelled: the report prepared before is still there.
+    EXPECT_EQ(frame->Report().printList, (QStringList{"A.mg", "B.mg"}));
+    EXPECT_TRUE(frame->Ribbon()->Action(ID_FILE_PRINT)->isEnabled());
 }
 
 }  // namespace
