@@ -93,16 +93,82 @@ InfoBlock SingleSaveBlock(const ProjectFields& f) {
     return b;
 }
 
-InfoBlock BatchSaveBlock(const ProjectFields& f, const TestFile& file) {
+OwnBoltValues OwnValuesOf(const TestFile& file) {
+    const TestRecord& d = file.data;
+    const bool block = d.infoValid == 1;
+    OwnBoltValues own;
+    own.fileNumber = !d.fileNumber.isEmpty();
+    own.position = block && !file.info[4].isEmpty();
+    // The instrument dates every test; a block's own date comes first.
+    own.testDate = (block && !file.info[7].isEmpty()) || !FormatTestDate(d.testDate).isEmpty();
+    own.designLength = d.instrBoltLength != 0.0f;
+    return own;
+}
+
+InfoBlock BatchSaveBlock(const ProjectFields& f, const TestFile& file, bool shown) {
     InfoBlock b = SingleSaveBlock(f);
     const TestRecord& d = file.data;
-    if (d.instrBoltLength != 0.0f) b.designLength = d.instrBoltLength;
-    if (!d.fileNumber.isEmpty()) b.info[3] = d.infoValid == 1 ? file.info[3] : d.fileNumber;
+    const bool block = d.infoValid == 1;
+    const OwnBoltValues own = OwnValuesOf(file);
+    if (own.designLength) b.designLength = d.instrBoltLength;
+    if (own.fileNumber) b.info[3] = block ? file.info[3] : d.fileNumber;
+    if (shown) return b;  // its position and date are the ones on screen
+    if (own.position) b.info[4] = file.info[4];
+    if (own.testDate)
+        b.info[7] = block && !file.info[7].isEmpty() ? file.info[7] : FormatTestDate(d.testDate);
     return b;
 }
 
+BatchPlan PlanBatch(const QString& folder, const QStringList& names, const QString& shownName) {
+    BatchPlan plan;
+    for (const QString& name : names) {
+        TestFile file;
+        if (!file.Read(folder + QLatin1Char('/') + name)) {
+            plan.unreadable << name;
+            continue;
+        }
+        ++plan.files;
+        const OwnBoltValues own = OwnValuesOf(file);
+        const bool shown = name == shownName;
+        plan.fileNumber += own.fileNumber ? 0 : 1;
+        plan.position += own.position && !shown ? 0 : 1;
+        plan.testDate += own.testDate && !shown ? 0 : 1;
+        plan.designLength += own.designLength ? 0 : 1;
+    }
+    return plan;
+}
+
+QString BatchQuestion(const BatchPlan& plan) {
+    QString text = QStringLiteral("批量保存到 %1 个文件：\n").arg(plan.files);
+    text += QStringLiteral(
+                "表头设置、工程名称、项目名称、合同标段、安装日期、施工单位、检测单位、"
+                "锚杆类型、隧道围岩等级、设计直径和检测直径写入全部 %1 个文件；\n")
+                .arg(plan.files);
+    const auto line = [&](const char16_t* field, int count) {
+        if (count == plan.files) {
+            text += QStringLiteral("%1写入全部 %2 个文件；\n")
+                        .arg(QString::fromUtf16(field))
+                        .arg(count);
+        } else {
+            text += QStringLiteral("%1写入 %2 个文件，其余 %3 个保留各自的值；\n")
+                        .arg(QString::fromUtf16(field))
+                        .arg(count)
+                        .arg(plan.files - count);
+        }
+    };
+    line(u"文件编号", plan.fileNumber);
+    line(u"锚杆位置", plan.position);
+    line(u"检测日期", plan.testDate);
+    line(u"设计长度", plan.designLength);
+    if (!plan.unreadable.isEmpty())
+        text += QStringLiteral("以下文件无法读取，不保存：%1\n")
+                    .arg(plan.unreadable.join(QStringLiteral("、")));
+    text += QStringLiteral("确定保存吗？");
+    return text;
+}
+
 BatchResult SaveBatch(const QString& folder, const QStringList& names, const ProjectFields& fields,
-                      TestFile& record) {
+                      TestFile& record, const QString& shownName) {
     BatchResult result;
     for (const QString& name : names) {
         const QString path = folder + QLatin1Char('/') + name;
@@ -111,8 +177,9 @@ BatchResult SaveBatch(const QString& folder, const QStringList& names, const Pro
             continue;
         }
         QString reason;
-        if (!QFileInfo::exists(path) || !WriteInfoBlock(path, record.data.infoBlockPos,
-                                                        BatchSaveBlock(fields, record), &reason)) {
+        if (!QFileInfo::exists(path) ||
+            !WriteInfoBlock(path, record.data.infoBlockPos,
+                            BatchSaveBlock(fields, record, name == shownName), &reason)) {
             result.stopped = true;
             result.stoppedAt = name;
             result.reason = reason.isEmpty() ? CannotCreateFileMessage() : reason;

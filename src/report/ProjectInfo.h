@@ -51,9 +51,34 @@ ResultFields FillResultFields(const TestFile& file, int channel);
 
 // The block a single save writes.
 InfoBlock SingleSaveBlock(const ProjectFields& fields);
-// The block a batch save writes into one file: the file's own number and
-// bolt length where it has them.
-InfoBlock BatchSaveBlock(const ProjectFields& fields, const TestFile& file);
+
+// The fields of one bolt that a batch save leaves as the file has them.
+struct OwnBoltValues {
+    bool fileNumber = false;
+    bool position = false;  // 锚杆位置
+    bool testDate = false;  // 检测日期
+    bool designLength = false;
+};
+OwnBoltValues OwnValuesOf(const TestFile& file);
+
+// The block a batch save writes into one file: the file's own number, bolt
+// position, test date and bolt length where it has them. The shown file (the
+// one whose fields the dialog holds) takes the typed position and date.
+InfoBlock BatchSaveBlock(const ProjectFields& fields, const TestFile& file, bool shown = false);
+
+// What a batch save will do, told before it starts: how many files get each
+// of the dialog's per-bolt values (the others keep their own).
+struct BatchPlan {
+    int files = 0;  // ticked files that can be read
+    int fileNumber = 0;
+    int position = 0;
+    int testDate = 0;
+    int designLength = 0;
+    QStringList unreadable;
+};
+BatchPlan PlanBatch(const QString& folder, const QStringList& names, const QString& shownName);
+// The question asked before the batch, naming the fields and the files they go to.
+QString BatchQuestion(const BatchPlan& plan);
 
 // A batch save over the ticked files of a folder, in order, reading each into
 // record. A file that exists but cannot be read is left alone and named in
@@ -66,7 +91,7 @@ struct BatchResult {
     QStringList unreadable;
 };
 BatchResult SaveBatch(const QString& folder, const QStringList& names, const ProjectFields& fields,
-                      TestFile& record);
+                      TestFile& record, const QString& shownName = QString());
 
 // "已保存！", followed by the files that could not be read.
 QString SavedMessage(const QStringList& unreadable);

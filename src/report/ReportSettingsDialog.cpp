@@ -411,7 +411,15 @@ bool ReportSettingsDialog::OnSaveSingle() {
 
 void ReportSettingsDialog::OnSaveBatch() {
     applyToFollowing_ = Check(1044)->isChecked() ? 1 : 0;
-    const BatchResult r = SaveBatch(ctx_.currentFolder, TickedNames(), ReadFields(), *record_);
+    const QStringList names = TickedNames();
+    const QString shownName = currentPath_.section(QLatin1Char('/'), -1);
+    // Many files change at once: say which fields go where, and ask.
+    if (!names.isEmpty() &&
+        !ctx_.prompter.Confirm(this, BatchQuestion(PlanBatch(ctx_.currentFolder, names, shownName)),
+                               windowTitle()))
+        return;
+    const BatchResult r = SaveBatch(ctx_.currentFolder, names, ReadFields(), *record_, shownName);
+    if (r.written.contains(shownName)) fieldsEdited_ = false;
     if (!r.written.isEmpty() || !r.unreadable.isEmpty() || r.stopped) {
         recordPath_.clear();  // the record now holds some file of the batch
     }

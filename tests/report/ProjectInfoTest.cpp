@@ -98,6 +98,34 @@ TEST(BatchSaveBlock, EachFileKeepsItsOwnNumberAndBoltLength) {
     EXPECT_EQ(SingleSaveBlock(typed).designLength, 0.0f);  // not a number: 0
 }
 
+TEST(BatchSaveBlock, EachBoltKeepsItsPositionAndTestDateUnlessItIsTheShownOne) {
+    ProjectFields typed;
+    typed.texts[4] = QStringLiteral("typed position");
+    typed.texts[7] = QStringLiteral("2030-01-01");
+    const struct {
+        int32_t infoValid;
+        const char* position;  // the block's
+        const char* date;      // the block's
+        bool shown;
+        const char* expectedPosition;
+        const char* expectedDate;
+    } cases[] = {
+        {1, "K1", "2026-12-01", false, "K1", "2026-12-01"},
+        {1, "", "", false, "typed position", "2026-11-20"},  // the instrument's date
+        {0, "stale", "stale", false, "typed position", "2026-11-20"},
+        {1, "K1", "2026-12-01", true, "typed position", "2030-01-01"},
+    };
+    for (const auto& c : cases) {
+        TestFile f = WithoutBlock();  // tested 2026-11-20
+        f.data.infoValid = c.infoValid;
+        f.info[4] = QString::fromUtf8(c.position);
+        f.info[7] = QString::fromUtf8(c.date);
+        const InfoBlock b = BatchSaveBlock(typed, f, c.shown);
+        EXPECT_EQ(b.info[4], QString::fromUtf8(c.expectedPosition)) << c.position << c.shown;
+        EXPECT_EQ(b.info[7], QString::fromUtf8(c.expectedDate)) << c.date << c.shown;
+    }
+}
+
 TEST(SavedMessage, NamesTheFilesThatCouldNotBeRead) {
     EXPECT_EQ(SavedMessage({}), QStringLiteral("已保存！"));
     EXPECT_EQ(SavedMessage({QStringLiteral("a.mg"), QStringLiteral("b.mg")}),

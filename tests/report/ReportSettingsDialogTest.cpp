@@ -184,6 +184,7 @@ TEST_F(PrintSet, BatchStopsAtAFileItCannotWriteAndLeavesTheRestAlone) {
     QFile::setPermissions(Path(QStringLiteral("B02.mg")), QFile::ReadOwner);
     const QByteArray third = Slurp(Path(QStringLiteral("c03.mg")));
     d->Edit(1045)->setText(QStringLiteral("批量工程"));
+    prompter.confirmAnswers = {true};
     d->OnSaveBatch();
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].text, QStringLiteral("无法创建文件"));
@@ -196,6 +197,7 @@ TEST_F(PrintSet, BatchStopsAtAFileItCannotWriteAndLeavesTheRestAlone) {
 TEST_F(PrintSet, BatchGoesOnPastAFileItCannotReadAndSaysSo) {
     QFile(Path(QStringLiteral("B02.mg"))).resize(0);  // exists, cannot be read
     auto d = Open(QStringLiteral("a01.mg"));
+    prompter.confirmAnswers = {true};
     d->OnSaveBatch();
     EXPECT_EQ(prompter.LastMessage(),
               QStringLiteral("已保存！\n以下文件无法读取，未保存：\nB02.mg"));
@@ -208,7 +210,8 @@ TEST_F(PrintSet, BatchGoesOnPastAFileItCannotReadAndSaysSo) {
 TEST_F(PrintSet, SingleSaveAfterABatchWritesAtTheShownFilesBlock) {
     auto d = Open(QStringLiteral("a01.mg"));
     Select(*d, QStringLiteral("B02.mg"));  // no block yet
-    d->OnSaveBatch();                      // ends with D04 in the dialog's record
+    prompter.confirmAnswers = {true};
+    d->OnSaveBatch();  // ends with D04 in the dialog's record
     TestFile b02;
     ASSERT_TRUE(b02.Read(Path(QStringLiteral("B02.mg"))));
     const int32_t pos = b02.data.infoBlockPos;
@@ -219,6 +222,53 @@ TEST_F(PrintSet, SingleSaveAfterABatchWritesAtTheShownFilesBlock) {
     EXPECT_EQ(b02.data.infoBlockPos, pos);
     EXPECT_EQ(b02.info[0], QStringLiteral("再次保存"));
     EXPECT_LE(QFileInfo(Path(QStringLiteral("B02.mg"))).size(), size + 64);
+}
+
+TEST_F(PrintSet, BatchKeepsEachBoltsPositionAndDateAndAsksFirst) {
+    synth::SynthOptions plain;
+    plain.fileNumber = QStringLiteral("N-02");
+    plain.month = 12;
+    plain.day = 1;
+    Make(QStringLiteral("B02.mg"), plain);  // tested on 2026-12-01, no block
+    auto d = Open(QStringLiteral("a01.mg"));
+    Select(*d, QStringLiteral("D04.mg"));
+    d->Edit(1057)->setText(QStringLiteral("D段"));
+    ASSERT_TRUE(d->OnSaveSingle());
+    Select(*d, QStringLiteral("a01.mg"));
+    d->Edit(1057)->setText(QStringLiteral("a段"));
+    d->Edit(1017)->setText(QStringLiteral("2026-01-05"));
+    d->Edit(1045)->setText(QStringLiteral("批量工程"));
+
+    const QByteArray d04 = Slurp(Path(QStringLiteral("D04.mg")));
+    prompter.confirmAnswers = {false};
+    d->OnSaveBatch();
+    ASSERT_EQ(prompter.questions.size(), 1u);
+    const QString asked = prompter.questions[0];
+    EXPECT_TRUE(asked.startsWith(QStringLiteral("批量保存到 4 个文件"))) << asked.toStdString();
+    // a01 is shown and takes the typed values; B02 and c03 have no position of their own.
+    EXPECT_TRUE(asked.contains(QStringLiteral("锚杆位置写入 3 个文件，其余 1 个保留各自的值")));
+    EXPECT_TRUE(asked.contains(QStringLiteral("检测日期写入 1 个文件，其余 3 个保留各自的值")));
+    EXPECT_EQ(Slurp(Path(QStringLiteral("D04.mg"))), d04);  // answered 取消: nothing written
+
+    prompter.confirmAnswers = {true};
+    d->OnSaveBatch();
+    const struct {
+        const char* name;
+        const char16_t* position;
+        const char16_t* date;
+    } expected[] = {
+        {"a01.mg", u"a段", u"2026-01-05"},
+        {"B02.mg", u"a段", u"2026-12-01"},
+        {"c03.mg", u"a段", u"2026-11-20"},
+        {"D04.mg", u"D段", u"2026-11-20"},
+    };
+    for (const auto& e : expected) {
+        TestFile f;
+        ASSERT_TRUE(f.Read(Path(QString::fromLatin1(e.name)))) << e.name;
+        EXPECT_EQ(f.info[1], QStringLiteral("批量工程")) << e.name;
+        EXPECT_EQ(f.info[4], QString::fromUtf16(e.position)) << e.name;
+        EXPECT_EQ(f.info[7], QString::fromUtf16(e.date)) << e.name;
+    }
 }
 
 TEST_F(PrintSet, LongFieldsShowTheirStart) {
