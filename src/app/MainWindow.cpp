@@ -27,6 +27,7 @@
 #include "dialogs/Prompter.h"
 #include "eval/EvaluationPanel.h"
 #include "record/SafeWrite.h"
+#include "report/ReportIssue.h"
 #include "report/ReportPrinter.h"
 #include "report/ReportSettingsDialog.h"
 #include "session/Commands.h"
@@ -256,10 +257,14 @@ void MainWindow::OnCommand(int id) {
 }
 
 void MainWindow::OnPrintSetup() {
-    ReportSettingsDialog dialog(
-        this, {report_, session_->Current(), session_->CurrentPath(), session_->CurrentFolder(),
-               session_->SelectedChannel(), tree_->RootEntries(), prompter_});
-    prompter_.Exec(dialog);
+    // The report number, date and signers of this folder's last report.
+    const QString folder = session_->CurrentFolder();
+    if (settings_) LoadReportIssue(*settings_, folder, report_);
+    ReportSettingsDialog dialog(this,
+                                {report_, session_->Current(), session_->CurrentPath(), folder,
+                                 session_->SelectedChannel(), tree_->RootEntries(), prompter_});
+    if (prompter_.Exec(dialog) == QDialog::Accepted && settings_)
+        SaveReportIssue(*settings_, folder, report_);
 }
 
 ReportJob MainWindow::MakeReportJob() const {

@@ -22,13 +22,16 @@ QByteArray UsageText() {
            "                [--batch] FILE...\n"
            "       ankora-cli report [--per-page 1|4|6|8|10|12|14|16] [--standard 0|1]\n"
            "                [--design-grade A|B|C] [--show LIST|none] [--fill upper|lower|none]\n"
-           "                [--screen-height H] [--pdf OUT.pdf] [--png DIR [--dpi D]] [--texts]\n"
-           "                FILE...\n"
+           "                [--screen-height H] [ISSUE...] [--pdf OUT.pdf] [--png DIR [--dpi D]]\n"
+           "                [--texts] FILE...\n"
            "         LIST: works,item,number,date,install,position,section,unit,type,rock,\n"
            "               lengths,compactness,defects\n"
            "       ankora-cli summary [--csv OUT] FILE|FOLDER...\n"
            "       ankora-cli word [--template 1|2] [--per-page N] [--fill upper|lower|none]\n"
-           "                [--screen-height H] (--out OUT.docx | --records) FILE...\n";
+           "                [--screen-height H] [ISSUE...] (--out OUT.docx | --records) FILE...\n"
+           "         ISSUE: --report-number TEXT --issue-date TEXT\n"
+           "                --signers TESTER,REVIEWER,APPROVER --summary-page on|off\n"
+           "                --wave-range all|bolt --issue-block on|off --depth-scale on|off\n";
 }
 
 void ErrorLine(Output& io, const QString& path, const QString& message) {
@@ -112,6 +115,34 @@ bool TakePageOptions(QStringList& args, ReportJob& job) {
         int32_t h = 0;
         if (!ParseWholeInt(v, h) || h < 1) return false;
         job.screenHeight = h;
+    }
+    ReportSettings& s = job.settings;
+    if (!TakeOption(args, QStringLiteral("--report-number"), v, given)) return false;
+    if (given) s.reportNumber = v;
+    if (!TakeOption(args, QStringLiteral("--issue-date"), v, given)) return false;
+    if (given) s.issueDate = v;
+    if (!TakeOption(args, QStringLiteral("--signers"), v, given)) return false;
+    if (given) {
+        const QStringList names = v.split(QLatin1Char(','));
+        if (names.size() > 3) return false;
+        for (int i = 0; i < names.size(); ++i)
+            s.signers[static_cast<size_t>(i)].name = names[i].trimmed();
+    }
+    const auto onOff = [&](const char* name, int32_t& value) {
+        if (!TakeOption(args, QString::fromLatin1(name), v, given)) return false;
+        if (!given) return true;
+        if (v != QStringLiteral("on") && v != QStringLiteral("off")) return false;
+        value = v == QStringLiteral("on") ? 1 : 0;
+        return true;
+    };
+    if (!onOff("--summary-page", s.summaryPage) || !onOff("--issue-block", s.issueBlock) ||
+        !onOff("--depth-scale", s.depthScale))
+        return false;
+    if (!TakeOption(args, QStringLiteral("--wave-range"), v, given)) return false;
+    if (given) {
+        if (v != QStringLiteral("all") && v != QStringLiteral("bolt")) return false;
+        s.waveRange =
+            v == QStringLiteral("all") ? ReportSettings::kWaveWhole : ReportSettings::kWaveBolt;
     }
     return true;
 }

@@ -7,6 +7,8 @@
 #include "dialogs/Fonts.h"
 #include "report/ReportStyle.h"
 #include "report/ResultTexts.h"
+#include "report/SummaryTable.h"
+#include "text/DisplayValue.h"
 
 namespace ankora {
 
@@ -27,19 +29,126 @@ void Centred(QPainter& p, int l, int t, int r, int b, const QString& text) {
     p.restore();
 }
 
-void PageHeader(QPainter& p, const PageFrame& f, const ReportJob& job, const TestReport* first,
-                bool single) {
+// The header line over the page's frame; with the issue shown, the report
+// number at its right end.
+void PageHeader(QPainter& p, const PageFrame& f, const ReportJob& job, const QString& testingUnit,
+                bool high) {
     p.setFont(ReportFont(HeaderFontPoints(job.screenHeight)));
-    const QString text = HeaderText(job.settings, first ? first->testingUnit : QString());
+    const ReportSettings& s = job.settings;
+    const QString text = HeaderText(s, testingUnit);
     const int th = p.fontMetrics().height();
-    const int top = single ? f.pt - 3 * th : f.pt - 2 * th;
-    const int rule = single ? f.pt - 2 * th + 10 : f.pt - th + 10;
+    const int top = high ? f.pt - 3 * th : f.pt - 2 * th;
+    const int rule = high ? f.pt - 2 * th + 10 : f.pt - th + 10;
     p.setPen(QPen(Qt::black, 1));
+    int right = f.pr - 21;
+    if (s.issueBlock == 1 && !s.reportNumber.isEmpty()) {
+        const QString number = QStringLiteral("报告编号：") + s.reportNumber;
+        const int w = std::min(p.fontMetrics().horizontalAdvance(number), (f.pr - f.pl) / 3);
+        FitText(p, QRect(QPoint(right - w, top), QPoint(right, rule - 1)), number,
+                Qt::AlignRight | Qt::AlignTop);
+        right -= w + p.fontMetrics().horizontalAdvance(QStringLiteral("    "));
+    }
     // A long testing unit shrinks the line; it never runs off the page.
-    FitText(p, QRect(QPoint(f.pl + 20, top), QPoint(f.pr - 21, rule - 1)), text,
+    FitText(p, QRect(QPoint(f.pl + 20, top), QPoint(right, rule - 1)), text,
             Qt::AlignLeft | Qt::AlignTop);
     p.setPen(Line(p));
     p.drawLine(f.pl + 20, rule, f.pr - 20, rule);
+}
+
+// A page's title, centred above the band at PT + PB / 20.
+void PageTitle(QPainter& p, const PageFrame& f, const ReportJob& job, const QString& title) {
+    p.setFont(ReportFont(TitleFontPoints(job.screenHeight)));
+    const int tt = p.fontMetrics().height();
+    const int titleBottom = BelowTitle(f) - 10;
+    p.setPen(QPen(Qt::black, 1));
+    FitText(p, QRect(QPoint(f.pl, titleBottom - 2 * tt), QPoint(f.pr - 1, titleBottom - 1)), title,
+            Qt::AlignHCenter | Qt::AlignBottom, 0.5);
+}
+
+// The summary table's columns, as parts of the page's width in thousandths.
+struct SummaryColumn {
+    const char16_t* heading;
+    int width;
+};
+constexpr SummaryColumn kSummaryColumns[] = {
+    {u"序号", 60},          {u"锚杆编号", 120}, {u"锚杆位置", 140}, {u"设计L(m)", 90},
+    {u"实测L(m)", 90},      {u"Lr(m)", 90},     {u"密实度(%)", 90}, {u"密实度等级", 90},
+    {u"锚固质量等级", 110}, {u"评定", 120},
+};
+
+// A test without a number goes by its file's name; one that is not whole says so.
+QStringList SummaryCells(const SummaryRow& r) {
+    const QString verdict = r.state.isEmpty() || r.verdict == QStringLiteral("无法读取")
+                                ? r.verdict
+                                : r.verdict + QStringLiteral("（文件不完整）");
+    return {QString::number(r.number),
+            r.boltNumber.isEmpty() || r.boltNumber == NoValueText() ? r.file : r.boltNumber,
+            r.position,
+            r.designLength,
+            r.totalLength,
+            r.anchorLength,
+            r.compactness,
+            r.compactnessGrade,
+            r.qualityGrade,
+            verdict};
+}
+
+void DrawSummaryPage(QPainter& p, QSize device, int printerDpiY, int index,
+                     const ReportBook& book) {
+    const ReportJob& job = book.job;
+    const PageFrame f = MakePageFrame(device.width(), device.height());
+    QString unit;
+    for (const TestReport& t : book.tests) {
+        if (t.readable && !t.testingUnit.isEmpty()) {
+            unit = t.testingUnit;
+            break;
+        }
+    }
+    PageHeader(p, f, job, unit, true);
+    PageTitle(p, f, job, QStringLiteral("锚杆检测结果汇总表"));
+    p.setFont(ReportFont(BodyFontPoints(printerDpiY)));
+    const QFontMetrics fm = p.fontMetrics();
+    const int top = BelowTitle(f);
+    const int width = f.pr - f.pl;
+    const int rowHeight = std::min((f.pb - top) / (kSummaryRows + 2), fm.height() * 2);
+    const int first = index * kSummaryRows;
+    const int count = static_cast<int>(book.tests.size());
+    const int rows = std::clamp(count - first, 0, kSummaryRows);
+    const auto drawRow = [&](int y, const QStringList& cells) {
+        int x = f.pl;
+        p.setPen(Line(p));
+        p.drawLine(f.pl, y + rowHeight, f.pr, y + rowHeight);
+        for (int c = 0; c < static_cast<int>(std::size(kSummaryColumns)); ++c) {
+            const int w = width * kSummaryColumns[c].width / 1000;
+            p.setPen(QPen(Qt::black, 1));
+            FitText(p, QRect(x + 4, y + 2, w - 8, rowHeight - 4), cells.value(c),
+                    Qt::AlignHCenter | Qt::AlignVCenter);
+            p.setPen(Line(p));
+            p.drawLine(x, y, x, y + rowHeight);
+            x += w;
+        }
+        p.drawLine(f.pr, y, f.pr, y + rowHeight);
+    };
+    QStringList headings;
+    for (const SummaryColumn& c : kSummaryColumns) headings << QString::fromUtf16(c.heading);
+    p.setPen(Line(p));
+    p.drawLine(f.pl, top, f.pr, top);
+    drawRow(top, headings);
+    int y = top + rowHeight;
+    for (int i = first; i < first + rows; ++i) {
+        drawRow(y, SummaryCells(MakeSummaryRow(book.tests[static_cast<size_t>(i)], i + 1)));
+        y += rowHeight;
+    }
+    if (index + 1 < book.SummaryPages()) return;
+    // The counts under the table, then the sign-off.
+    p.setPen(QPen(Qt::black, 1));
+    const SummaryCounts counts = CountResults(book.tests);
+    y += rowHeight / 2;
+    FitText(p, QRect(QPoint(f.pl, y), QPoint(f.pr - 1, y + rowHeight - 1)), counts.Text(),
+            Qt::AlignLeft | Qt::AlignVCenter);
+    y += rowHeight * 2;
+    DrawSignOff(p, QRect(QPoint(f.pl, y), QPoint(f.pr - 1, std::min(f.pb, y + 7 * rowHeight))),
+                job.settings);
 }
 
 // The caption of a band written vertically, one character under the other.
@@ -62,8 +171,27 @@ void DamageNote(QPainter& p, const QRect& box, const TestReport& test) {
 
 }  // namespace
 
-int ReportBook::PageCount() const {
+int ReportBook::TestPages() const {
     return ankora::PageCount(static_cast<int>(tests.size()), job.settings.testsPerPage);
+}
+
+int ReportBook::SummaryPages() const {
+    const int count = static_cast<int>(tests.size());
+    if (job.settings.summaryPage != 1 || count < 2) return 0;
+    int pages = (count + kSummaryRows - 1) / kSummaryRows;
+    // The last page needs room for the counts and the sign-off under its rows.
+    if (count - (pages - 1) * kSummaryRows > kSummaryRowsWithSignOff) ++pages;
+    return pages;
+}
+
+int ReportBook::PageCount() const { return TestPages() + SummaryPages(); }
+
+QString ReportBook::Title(int index) const {
+    if (!job.settings.reportTitle.isEmpty()) return job.settings.reportTitle;
+    for (size_t i = static_cast<size_t>(std::max(0, index)); i < tests.size(); ++i) {
+        if (tests[i].readable && !tests[i].title.isEmpty()) return tests[i].title;
+    }
+    return QString();
 }
 
 QStringList ReportBook::Problems() const {
@@ -280,40 +408,95 @@ void DrawTestCell(QPainter& p, QRect rect, const TestReport& test, Fills fills) 
     }
 }
 
+void DrawSignOff(QPainter& p, QRect rect, const ReportSettings& settings) {
+    const std::array<QString, 3> lines = SignOffTexts(settings);
+    const int sealWidth = std::min(rect.width() / 3, rect.height() * 2);
+    const QRect names(rect.topLeft(), QPoint(rect.right() - sealWidth - 20, rect.bottom()));
+    const int lineHeight = names.height() / 3;
+    p.setPen(QPen(Qt::black, 1));
+    for (int i = 0; i < 3; ++i) {
+        FitText(p, QRect(names.left(), names.top() + i * lineHeight, names.width(), lineHeight),
+                lines[static_cast<size_t>(i)], Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    // The seal goes on paper: a frame for it, with what belongs there.
+    const QRect seal(QPoint(rect.right() - sealWidth, rect.top()), rect.bottomRight());
+    p.setPen(QPen(Qt::black, ReportLineWidth(p), Qt::DashLine));
+    p.drawRect(seal);
+    p.setPen(QPen(Qt::black, 1));
+    FitText(p, seal.adjusted(8, 8, -8, -8), QStringLiteral("（检测单位盖章）"),
+            Qt::AlignHCenter | Qt::AlignVCenter);
+}
+
+void DrawPageNumber(QPainter& p, QSize device, int page, int pages) {
+    const PageFrame f = MakePageFrame(device.width(), device.height());
+    const int band = device.height() - f.pb;
+    p.setPen(QPen(Qt::black, 1));
+    FitText(p, QRect(f.pl, f.pb + band / 2, f.pr - f.pl, band / 3), PageNumberText(page, pages),
+            Qt::AlignHCenter | Qt::AlignVCenter);
+}
+
 void DrawReportPage(QPainter& p, QSize device, int printerDpiY, int pageIndex,
                     const ReportBook& book) {
     const ReportJob& job = book.job;
-    const int n = job.settings.testsPerPage;
-    const PageFrame f = MakePageFrame(device.width(), device.height());
-    for (int k = 1; k <= n; ++k) {
-        const int i = n * pageIndex + k;  // 1-based list position
-        if (i > static_cast<int>(book.tests.size())) break;
-        const TestReport& test = book.tests[static_cast<size_t>(i - 1)];
-        if (k == 1) PageHeader(p, f, job, test.readable ? &test : nullptr, n == 1);
-        if (n == 1) {
-            const QRect body = SingleTestBodyRect(f);
-            if (!test.readable) {
+    const ReportSettings& s = job.settings;
+    const bool issue = s.issueBlock == 1;
+    const int pages = book.PageCount();
+    if (pageIndex >= book.TestPages()) {
+        DrawSummaryPage(p, device, printerDpiY, pageIndex - book.TestPages(), book);
+    } else {
+        const int n = s.testsPerPage;
+        const PageFrame f = MakePageFrame(device.width(), device.height());
+        const int firstIndex = n * pageIndex;
+        const TestReport& first = book.tests[static_cast<size_t>(firstIndex)];
+        // Pages of several tests carry the title and the header as single pages do.
+        PageHeader(p, f, job, first.readable ? first.testingUnit : QString(), n == 1 || issue);
+        if (n > 1 && issue) PageTitle(p, f, job, book.Title(firstIndex));
+        for (int k = 1; k <= n; ++k) {
+            const int i = firstIndex + k;  // 1-based list position
+            if (i > static_cast<int>(book.tests.size())) break;
+            const TestReport& test = book.tests[static_cast<size_t>(i - 1)];
+            if (n == 1) {
+                const QRect body = SingleTestBodyRect(f);
                 p.setFont(ReportFont(BodyFontPoints(printerDpiY)));
-                DrawUnreadableTest(p, body, test);
-                continue;
-            }
-            p.setFont(ReportFont(TitleFontPoints(job.screenHeight)));
-            const int tt = p.fontMetrics().height();
-            const int titleBottom = f.pb / 20 + f.pt - 10;
-            p.setPen(QPen(Qt::black, 1));
-            FitText(p, QRect(QPoint(f.pl, titleBottom - 2 * tt), QPoint(f.pr - 1, titleBottom - 1)),
-                    test.title, Qt::AlignHCenter | Qt::AlignBottom, 0.5);
-            p.setFont(ReportFont(BodyFontPoints(printerDpiY)));
-            DrawSingleTestBody(p, body, test, job);
-        } else {
-            p.setFont(ReportFont(CellFontPoints(n)));
-            const QRect cell = CellRect(f, n, k);
-            if (test.readable) {
-                DrawTestCell(p, cell, test, job.fills);
+                if (!test.readable) {
+                    DrawUnreadableTest(p, body, test);
+                    continue;
+                }
+                PageTitle(p, f, job, test.title.isEmpty() && issue ? book.Title() : test.title);
+                p.setFont(ReportFont(BodyFontPoints(printerDpiY)));
+                DrawSingleTestBody(p, body, test, job);
+                if (issue) {
+                    const int gap = (f.pb - Bottom(body)) / 8;
+                    DrawSignOff(
+                        p, QRect(QPoint(f.pl, Bottom(body) + gap), QPoint(f.pr - 1, f.pb - gap)),
+                        s);
+                }
             } else {
-                DrawUnreadableTest(p, cell, test);
+                p.setFont(ReportFont(CellFontPoints(n)));
+                const QRect cell = issue ? CellRect(f, n, k, BelowTitle(f)) : CellRect(f, n, k);
+                if (test.readable) {
+                    DrawTestCell(p, cell, test, job.fills);
+                } else {
+                    DrawUnreadableTest(p, cell, test);
+                }
             }
         }
+        // Without a summary page, a report of several tests per page is signed
+        // in the margin under its last page.
+        if (issue && n > 1 && book.SummaryPages() == 0 && pageIndex + 1 == book.TestPages()) {
+            p.setFont(ReportFont(HeaderFontPoints(job.screenHeight)));
+            const std::array<QString, 3> lines = SignOffTexts(s);
+            const int band = device.height() - f.pb;
+            p.setPen(QPen(Qt::black, 1));
+            FitText(
+                p, QRect(f.pl, f.pb + band / 8, f.pr - f.pl, band / 4),
+                lines[0] + QStringLiteral("    ") + lines[1] + QStringLiteral("    ") + lines[2],
+                Qt::AlignLeft | Qt::AlignVCenter);
+        }
+    }
+    if (issue) {
+        p.setFont(ReportFont(HeaderFontPoints(job.screenHeight)));
+        DrawPageNumber(p, device, pageIndex + 1, pages);
     }
 }
 

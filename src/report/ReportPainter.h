@@ -30,10 +30,20 @@ struct ReportJob {
 struct ReportBook {
     ReportJob job;
     std::vector<TestReport> tests;
+    // The pages of the tests, then those of the summary table (汇总表), which
+    // a report of more than one test has when the settings ask for it.
+    int TestPages() const;
+    int SummaryPages() const;
     int PageCount() const;
+    // The report's title: the settings', else the first readable test's from index on.
+    QString Title(int index = 0) const;
     // The tests that are not whole: damaged or unreadable, with the reason.
     QStringList Problems() const;
 };
+// Rows of the summary table on a page, and on the page that also carries the
+// counts and the sign-off block.
+inline constexpr int kSummaryRows = 30;
+inline constexpr int kSummaryRowsWithSignOff = 22;
 ReportBook BuildReportBook(const ReportJob& job);
 
 // The report's font: "宋体" or the serif installed in its place.
@@ -53,6 +63,10 @@ void DrawSingleTestBody(QPainter& p, QRect rect, const TestReport& test, const R
 void DrawTestCell(QPainter& p, QRect rect, const TestReport& test, Fills fills);
 // What a test that cannot be read shows in its place: a frame, its name, the reason.
 void DrawUnreadableTest(QPainter& p, QRect rect, const TestReport& test);
+// 检测 / 审核 / 批准 with names and dates, and a space for the lab's seal.
+void DrawSignOff(QPainter& p, QRect rect, const ReportSettings& settings);
+// The page number centred in the band under the page's frame.
+void DrawPageNumber(QPainter& p, QSize device, int page, int pages);
 
 // The edges of a rectangle given as left, top, right edge, bottom edge.
 inline QRect Edges(int l, int t, int r, int b) { return QRect(QPoint(l, t), QPoint(r - 1, b - 1)); }

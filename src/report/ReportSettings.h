@@ -51,6 +51,24 @@ struct ReportSettings {
     int32_t showDefects = 0;
     int32_t reportTemplate = 0;  // 0 = 模板一, 1 = 模板二
 
+    // The issue of a report, as a testing lab sends it: typed in 打印设置 and
+    // remembered per folder (ReportIssue.h), never written into test files.
+    QString reportTitle;  // the report's title; empty: the first test's header title
+    QString reportNumber;
+    QString issueDate;
+    struct Signer {
+        QString name, date;
+    };
+    std::array<Signer, 3> signers{};  // 检测, 审核, 批准
+    // Choices that change the instrument software's pages; the default is the
+    // better document.
+    int32_t issueBlock = 1;   // page numbers, report number, sign-off, titles on every page
+    int32_t summaryPage = 1;  // 汇总表 after the tests, when there is more than one
+    int32_t waveRange = 1;    // kWaveWhole: the whole record; kWaveBolt: the bolt, when placed
+    int32_t depthScale = 1;   // metres from the head under the time axis
+    static constexpr int32_t kWaveWhole = 0;
+    static constexpr int32_t kWaveBolt = 1;
+
     // Empties the print list (after a real print, or when the dialog opens).
     void ClearPrintList();
     // Sets the print list and printListReady with it.

@@ -74,6 +74,16 @@ ReportSettingsDialog::ReportSettingsDialog(QWidget* parent, Context context)
     Combo(1051)->setCurrentIndex(PerPageIndex(s.testsPerPage));
     for (const Option& o : kOptions) Check(o.id)->setChecked(s.*o.member == 1);
     Combo(1061)->setCurrentIndex(s.reportTemplate);
+    Edit(kReportNumberId)->setText(s.reportNumber);
+    Edit(kIssueDateId)->setText(s.issueDate);
+    for (int i = 0; i < 3; ++i) {
+        Edit(kSignerNameIds[i])->setText(s.signers[static_cast<size_t>(i)].name);
+        Edit(kSignerDateIds[i])->setText(s.signers[static_cast<size_t>(i)].date);
+    }
+    Check(kIssueBlockId)->setChecked(s.issueBlock == 1);
+    Check(kSummaryPageId)->setChecked(s.summaryPage == 1);
+    Check(kDepthScaleId)->setChecked(s.depthScale == 1);
+    Combo(kWaveRangeId)->setCurrentIndex(s.waveRange == ReportSettings::kWaveWhole ? 1 : 0);
     OnPerPageChange();
     currentPath_ = ctx_.currentPath;
 
@@ -233,6 +243,28 @@ void ReportSettingsDialog::Build() {
     tl->addWidget(combo(1061, {QStringLiteral("模板一"), QStringLiteral("模板二")}));
     printLayout->addWidget(templ);
 
+    // What a lab needs to issue the report; not written into the test files.
+    auto* issue = new QGroupBox(QStringLiteral("报告签发"), this);
+    auto* ig = new QGridLayout(issue);
+    ig->addWidget(label(u"报告编号"), 0, 0);
+    ig->addWidget(edit(kReportNumberId), 0, 1);
+    ig->addWidget(label(u"签发日期"), 0, 2);
+    ig->addWidget(edit(kIssueDateId), 0, 3);
+    const char16_t* roles[3] = {u"检测", u"审核", u"批准"};
+    for (int i = 0; i < 3; ++i) {
+        ig->addWidget(label(roles[i]), 1 + i, 0);
+        ig->addWidget(edit(kSignerNameIds[i]), 1 + i, 1);
+        ig->addWidget(label(u"日期"), 1 + i, 2);
+        ig->addWidget(edit(kSignerDateIds[i]), 1 + i, 3);
+    }
+    ig->addWidget(check(kIssueBlockId, QStringLiteral("页码及签发栏")), 0, 4);
+    ig->addWidget(check(kSummaryPageId, QStringLiteral("汇总表")), 1, 4);
+    ig->addWidget(check(kDepthScaleId, QStringLiteral("深度标尺")), 2, 4);
+    auto* range = new QHBoxLayout;
+    range->addWidget(label(u"波形范围"));
+    range->addWidget(combo(kWaveRangeId, {QStringLiteral("锚杆段"), QStringLiteral("全程")}));
+    ig->addLayout(range, 3, 4);
+
     auto* left = new QVBoxLayout;
     left->addWidget(project);
     left->addWidget(design);
@@ -256,6 +288,7 @@ void ReportSettingsDialog::Build() {
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addWidget(issue);
     layout->addLayout(bottom);
 
     for (const int id : kTextIds) {
@@ -439,6 +472,18 @@ void ReportSettingsDialog::OnOK() {
     for (const Option& o : kOptions) s.*o.member = Check(o.id)->isChecked() ? 1 : 0;
     s.reportTemplate = Combo(1061)->currentIndex();
     s.designCompactness = Combo(1048)->currentIndex();
+    s.reportTitle = Edit(1026)->text();
+    s.reportNumber = Edit(kReportNumberId)->text();
+    s.issueDate = Edit(kIssueDateId)->text();
+    for (int i = 0; i < 3; ++i) {
+        s.signers[static_cast<size_t>(i)] = {Edit(kSignerNameIds[i])->text(),
+                                             Edit(kSignerDateIds[i])->text()};
+    }
+    s.issueBlock = Check(kIssueBlockId)->isChecked() ? 1 : 0;
+    s.summaryPage = Check(kSummaryPageId)->isChecked() ? 1 : 0;
+    s.depthScale = Check(kDepthScaleId)->isChecked() ? 1 : 0;
+    s.waveRange = Combo(kWaveRangeId)->currentIndex() == 1 ? ReportSettings::kWaveWhole
+                                                           : ReportSettings::kWaveBolt;
     accept();
 }
 

@@ -57,6 +57,15 @@ public:
 
     // The option check boxes, in the order of ReportSettings' show fields.
     static const std::array<int, 13> kOptionIds;
+    // The report's issue and the options beyond the instrument software's.
+    static constexpr int kReportNumberId = 2001;
+    static constexpr int kIssueDateId = 2002;
+    static constexpr int kSignerNameIds[3] = {2003, 2004, 2005};  // 检测, 审核, 批准
+    static constexpr int kSignerDateIds[3] = {2006, 2007, 2008};
+    static constexpr int kIssueBlockId = 2010;
+    static constexpr int kSummaryPageId = 2011;
+    static constexpr int kDepthScaleId = 2012;
+    static constexpr int kWaveRangeId = 2013;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -74,16 +74,36 @@ PageFrame MakePageFrame(int horzres, int vertres) {
     return f;
 }
 
-QRect CellRect(const PageFrame& f, int n, int k) {
-    const int rh = (f.pb - f.pt) / (n / 2);
+QRect CellRect(const PageFrame& f, int n, int k) { return CellRect(f, n, k, f.pt); }
+
+QRect CellRect(const PageFrame& f, int n, int k, int first) {
+    const int rh = (f.pb - first) / (n / 2);
     const int mid = f.pl + (f.pr - f.pl) / 2;
     const int r = (k - 1) / 2;
-    const int top = f.pt + r * rh;
-    const int bottom = f.pt + r * rh + rh - 50;
+    const int top = first + r * rh;
+    const int bottom = first + r * rh + rh - 50;
     const bool left = k % 2 == 1;
     const int l = left ? f.pl : mid + 25;
     const int right = left ? mid - 25 : f.pr;
     return QRect(QPoint(l, top), QPoint(right - 1, bottom - 1));
+}
+
+int BelowTitle(const PageFrame& f) { return f.pt + f.pb / 20; }
+
+std::array<QString, 3> SignOffTexts(const ReportSettings& s) {
+    const char16_t* roles[3] = {u"检测", u"审核", u"批准"};
+    std::array<QString, 3> out;
+    for (size_t i = 0; i < 3; ++i) {
+        const ReportSettings::Signer& signer = s.signers[i];
+        const QString date = signer.date.isEmpty() ? s.issueDate : signer.date;
+        out[i] =
+            QStringLiteral("%1：%2　日期：%3").arg(QString::fromUtf16(roles[i]), signer.name, date);
+    }
+    return out;
+}
+
+QString PageNumberText(int page, int pages) {
+    return QStringLiteral("第 %1 页 共 %2 页").arg(page).arg(pages);
 }
 
 QRect SingleTestBodyRect(const PageFrame& f) {

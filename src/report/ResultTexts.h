@@ -37,8 +37,19 @@ PageFrame MakePageFrame(int horzres, int vertres);
 // The rectangle of cell k (1-based) of a page of n tests; right() + 1 and
 // bottom() + 1 are the edges the layout computes.
 QRect CellRect(const PageFrame& f, int n, int k);
+// The same with the rows starting at top instead of the frame's top (pages
+// that carry a title above their cells).
+QRect CellRect(const PageFrame& f, int n, int k, int top);
 // The body of a single-test page and its title position's reference.
 QRect SingleTestBodyRect(const PageFrame& f);
+// The band under the title of any page: PT + PB / 20.
+int BelowTitle(const PageFrame& f);
+
+// The sign-off lines of a report: "检测：name  日期：date" for 检测, 审核 and
+// 批准, a signer's own date or else the issue date.
+std::array<QString, 3> SignOffTexts(const ReportSettings& settings);
+// "第 x 页 共 y 页".
+QString PageNumberText(int page, int pages);
 
 // Point sizes: the compact cells by tests per page, and the page fonts by the
 // screen height and the printer's resolution.

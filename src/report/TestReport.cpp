@@ -1,6 +1,7 @@
 #include "report/TestReport.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -85,6 +86,35 @@ QString VerdictText(Verdict v) {
             break;
     }
     return QStringLiteral("未评定");
+}
+
+double WaveFigureData::DepthAt(double p) const {
+    const double head = marks.headPos;
+    const double freeEnd = marks.freeEndPos > marks.headPos ? marks.freeEndPos : head;
+    const double dt = intervalUs / 1000000.0;
+    const double body = std::clamp(std::min(p, freeEnd) - head, 0.0, freeEnd - head);
+    const double system = std::max(0.0, p - freeEnd);
+    return body * 0.5 * bodySpeed * dt + system * 0.5 * systemSpeed * dt;
+}
+
+double WaveFigureData::PositionAt(double depth) const {
+    const double head = marks.headPos;
+    const double freeEnd = marks.freeEndPos > marks.headPos ? marks.freeEndPos : head;
+    const double dt = intervalUs / 1000000.0;
+    const double exposed = DepthAt(freeEnd);
+    if (depth <= exposed && bodySpeed > 0) return head + depth / (0.5 * bodySpeed * dt);
+    if (systemSpeed <= 0) return freeEnd;
+    return freeEnd + (depth - exposed) / (0.5 * systemSpeed * dt);
+}
+
+SampleWindow FigureWindow(int count, int32_t head, int32_t bottom, int32_t waveRange) {
+    if (waveRange != ReportSettings::kWaveBolt || head <= 0 || bottom <= head || head >= count)
+        return {0, count};
+    const int64_t margin = std::max<int64_t>(20, (static_cast<int64_t>(bottom) - head) / 5);
+    const auto first = static_cast<int>(std::max<int64_t>(0, head - margin));
+    const auto last =
+        static_cast<int>(std::min<int64_t>(count, static_cast<int64_t>(bottom) + margin));
+    return last - first >= 2 ? SampleWindow{first, last} : SampleWindow{0, count};
 }
 
 TestStatus TestReport::Status() const {
@@ -252,6 +282,11 @@ TestReport BuildTestReport(const TestFile& file, const QString& path, const QStr
     f.marks.bottomPos = a.bottomPos;
     f.marks.defectStart = a.defectStart;
     f.marks.defectEnd = a.defectEnd;
+    const SampleWindow window = FigureWindow(count, a.headPos, a.bottomPos, s.waveRange);
+    f.first = window.first;
+    f.last = window.last;
+    f.depthScale = s.depthScale == 1 && analysed && PlausibleSpeed(d.bodySpeed) &&
+                   PlausibleSpeed(d.systemSpeed) && d.systemSpeed > 0 && d.sampleIntervalUs > 0;
     return t;
 }
 

@@ -25,8 +25,26 @@ struct WaveFigureData {
     int32_t bodySpeed = 0;
     int32_t systemSpeed = 0;
     ChannelAnalysis marks;  // positions only: head, free end, bottom, defects
+    // The samples the figure spans, [first, last): the whole record, or the bolt.
+    int first = 0;
+    int last = 0;
+    bool depthScale = false;  // metres from the head under the time axis
     int Count() const { return static_cast<int>(samples.size()); }
+    int Shown() const { return last - first; }
+    // Distance from the head of sample position p, m: the body speed up to the
+    // free end, the system speed beyond it, as the lengths are measured.
+    double DepthAt(double p) const;
+    // The sample position at a depth; the inverse of DepthAt.
+    double PositionAt(double depth) const;
 };
+
+// The samples a figure spans: the whole record, or for kWaveBolt with head and
+// bottom placed, from a fifth of the bolt's span (at least 20 samples) before
+// the head to as much after the bottom, within the record.
+struct SampleWindow {
+    int first = 0, last = 0;
+};
+SampleWindow FigureWindow(int count, int32_t head, int32_t bottom, int32_t waveRange);
 
 // The numbers of a test for the Word records and JSON: NaN or -1 = no value.
 struct ReportNumbers {

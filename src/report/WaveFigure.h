@@ -48,9 +48,17 @@ struct TimeAxisPlan {
         QString text;
     };
     std::vector<Label> labels;
-    int unitX = -1;  // left edge of "ms", beside the last label; -1 without labels
+    int unitX = -1;  // left edge of the unit, beside the last label; -1 without labels
 };
-TimeAxisPlan PlanTimeAxis(int a, int r, float kx, int32_t head, int64_t end, int32_t intervalUs,
-                          const std::function<int(const QString&)>& textWidth);
+// first is the sample drawn at a; a figure of part of the record (part) may
+// label every 40 or 100 samples where that leaves room.
+TimeAxisPlan PlanTimeAxis(int a, int r, float kx, int first, int32_t head, int64_t end,
+                          int32_t intervalUs, const std::function<int(const QString&)>& textWidth,
+                          bool part = false);
+
+// The depth scale under the time axis: metres from the head every 0.1, 0.2,
+// 0.5, 1, 2, 5 ... m, as dense as the labels allow, up to the end of the figure.
+TimeAxisPlan PlanDepthScale(int a, int r, float kx, int first, int end, const WaveFigureData& wave,
+                            const std::function<int(const QString&)>& textWidth);
 
 }  // namespace ankora

@@ -82,17 +82,25 @@ TEST_F(ReportCli, PdfAndPagePicturesAndWrongUsage) {
     const QString a = Make(QStringLiteral("a.mg"), true, true);
     const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
     const QString png = dir.filePath(QStringLiteral("pages"));
-    ASSERT_EQ(Run({"report", "--per-page", "1", "--pdf", pdf, "--png", png, a, a}), cli::kOk);
+    // Without the summary page, exactly one page per test.
+    ASSERT_EQ(Run({"report", "--per-page", "1", "--summary-page", "off", "--pdf", pdf, "--png", png,
+                   a, a}),
+              cli::kOk);
     QFile f(pdf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.read(5) == "%PDF-");
     EXPECT_EQ(QDir(png).entryList(QDir::Files), (QStringList{"page-001.png", "page-002.png"}));
+    ASSERT_EQ(Run({"report", "--per-page", "1", "--png", png, a, a}), cli::kOk);
+    EXPECT_EQ(QDir(png).entryList(QDir::Files).size(), 3);  // and the 汇总表
     const QImage page(QDir(png).filePath(QStringLiteral("page-001.png")));
     EXPECT_EQ(page.size(), QSize(1240, 1754));
     for (const QStringList& bad :
          {QStringList{"report", a}, QStringList{"report", "--per-page", "5", "--texts", a},
           QStringList{"report", "--fill", "both", "--texts", a},
           QStringList{"report", "--show", "works,colour", "--texts", a},
+          QStringList{"report", "--summary-page", "yes", "--texts", a},
+          QStringList{"report", "--wave-range", "half", "--texts", a},
+          QStringList{"report", "--signers", "a,b,c,d", "--texts", a},
           QStringList{"report", "--texts"}}) {
         EXPECT_EQ(Run(bad), cli::kUsage) << bad.join(' ').toStdString();
     }

@@ -115,7 +115,7 @@ TEST(TimeAxis, LabelsNeverTouchAndStayInsideWithTheUnitAfterTheLast) {
                        {5000, 2.4f, 10, 175},
                        {180, 0.09f, 1, 10}};
     for (const auto& c : cases) {
-        const TimeAxisPlan plan = PlanTimeAxis(0, c.r, c.kx, c.head, 2048, c.interval, width);
+        const TimeAxisPlan plan = PlanTimeAxis(0, c.r, c.kx, 0, c.head, 2048, c.interval, width);
         int previousEnd = -1000;
         for (const TimeAxisPlan::Label& l : plan.labels) {
             EXPECT_GE(l.x, 0);
@@ -128,7 +128,7 @@ TEST(TimeAxis, LabelsNeverTouchAndStayInsideWithTheUnitAfterTheLast) {
         }
     }
     // Wide enough: a label every 200 samples from the head, as the report has it.
-    const TimeAxisPlan wide = PlanTimeAxis(0, 2000, 1.0f, 100, 2048, 20, width);
+    const TimeAxisPlan wide = PlanTimeAxis(0, 2000, 1.0f, 0, 100, 2048, 20, width);
     ASSERT_GE(wide.labels.size(), 3u);
     EXPECT_EQ(wide.labels[0].text, QStringLiteral("0.000"));
     EXPECT_EQ(wide.labels[1].text, QStringLiteral("4.000"));
@@ -178,10 +178,12 @@ protected:
         o.fileNumber = name.left(3);
         return Synth(name, o);
     }
-    ReportJob Job(int perPage, const QStringList& names) {
+    // plain: the instrument software's pages, without the summary and the issue.
+    ReportJob Job(int perPage, const QStringList& names, bool plain = true) {
         ReportJob job;
         job.settings.testsPerPage = perPage;
         job.settings.SetPrintList(dir.path(), names);
+        if (plain) job.settings.summaryPage = job.settings.issueBlock = 0;
         return job;
     }
 };
@@ -230,10 +232,10 @@ TEST_F(ReportPages, PrintPreviewAndPdfThroughTheCommands) {
     frame->UpdateCommandUi();
     ASSERT_TRUE(frame->Ribbon()->Action(ID_FILE_PRINT)->isEnabled());
 
-    // Preview: two pages, the list stays.
+    // Preview: two test pages and the summary, the list stays.
     frame->OnCommand(ID_FILE_PRINT_PREVIEW);
     EXPECT_EQ(prompter.previews, 1);
-    EXPECT_EQ(prompter.previewPages, 2);
+    EXPECT_EQ(prompter.previewPages, 3);
     EXPECT_EQ(frame->Report().printListReady, 1);
 
     // PDF: written, the list stays; a folder that does not exist fails whole.
@@ -270,6 +272,50 @@ TEST_F(ReportPages, PrintPreviewAndPdfThroughTheCommands) {
     EXPECT_TRUE(QFileInfo::exists(printed));
     EXPECT_EQ(frame->Report().printListReady, 0);
     EXPECT_FALSE(frame->Ribbon()->Action(ID_FILE_PRINT)->isEnabled());
+}
+
+TEST_F(ReportPages, TheSummaryTableFollowsTheTestsWithTheCountsAndTheSignOff) {
+    const struct {
+        int tests, perPage, summaryPage, pages;
+    } plans[] = {{1, 1, 1, 1},   {2, 1, 1, 3},   {2, 1, 0, 2},   {9, 8, 1, 3},
+                 {22, 16, 1, 3}, {23, 16, 1, 4}, {53, 16, 1, 7}, {53, 16, 0, 4}};
+    for (const auto& plan : plans) {
+        ReportBook book;
+        book.job.settings.testsPerPage = plan.perPage;
+        book.job.settings.summaryPage = plan.summaryPage;
+        book.tests.resize(static_cast<size_t>(plan.tests));
+        EXPECT_EQ(book.PageCount(), plan.pages) << plan.tests << " " << plan.perPage;
+    }
+
+    Make(QStringLiteral("A.mg"), 1, true);
+    synth::SynthOptions never;
+    Synth(QStringLiteral("B.mg"), never);
+    ReportJob job = Job(1, {QStringLiteral("A.mg"), QStringLiteral("B.mg")}, false);
+    job.settings.reportNumber = QStringLiteral("R-2026-118");
+    job.settings.issueDate = QStringLiteral("2026-12-15");
+    job.settings.signers[0].name = QStringLiteral("张三");
+    const QString pdf = dir.filePath(QStringLiteral("lab.pdf"));
+    ASSERT_TRUE(WriteReportPdf(BuildReportBook(job), pdf).isEmpty());
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+    QProcess run;
+    run.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    const QString text = QString::fromUtf8(run.readAllStandardOutput());
+    for (const char16_t* expected :
+         {u"第 1 页 共 3 页", u"第 3 页 共 3 页", u"报告编号：R-2026-118", u"锚杆检测结果汇总表",
+          u"检测 2 根，合格 1 根，不合格 0 根，未分析 1 根，合格率 100.0%", u"检测：张三",
+          u"（检测单位盖章）"})
+        EXPECT_TRUE(text.contains(QString::fromUtf16(expected)))
+            << QString::fromUtf16(expected).toStdString() << "\n"
+            << text.toStdString();
+    // The PDF names its report.
+    run.start(QStandardPaths::findExecutable(QStringLiteral("pdfinfo")), {pdf});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    const QString info = QString::fromUtf8(run.readAllStandardOutput());
+    EXPECT_TRUE(info.contains(QStringLiteral("Author:")) && info.contains(QStringLiteral("Ankora")))
+        << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("锚杆锚固质量无损检测报告"))) << info.toStdString();
 }
 
 // After a report the window names the listed files that are not whole.

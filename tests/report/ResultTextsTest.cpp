@@ -263,6 +263,56 @@ TEST(SummaryCounts, CountsEachVerdictOnce) {
               QStringLiteral("检测 0 根，合格 0 根，不合格 0 根，未分析 0 根，合格率 —"));
 }
 
+TEST(ReportIssue, SignOffTextsAndPageNumbers) {
+    ReportSettings s;
+    s.issueDate = QStringLiteral("2026-12-15");
+    s.signers[0] = {QStringLiteral("张三"), QString()};
+    s.signers[2] = {QStringLiteral("王五"), QStringLiteral("2026-12-16")};
+    const std::array<QString, 3> lines = SignOffTexts(s);
+    EXPECT_EQ(lines[0], QStringLiteral("检测：张三　日期：2026-12-15"));
+    EXPECT_EQ(lines[1], QStringLiteral("审核：　日期：2026-12-15"));  // left to sign by hand
+    EXPECT_EQ(lines[2], QStringLiteral("批准：王五　日期：2026-12-16"));
+    EXPECT_EQ(PageNumberText(2, 5), QStringLiteral("第 2 页 共 5 页"));
+}
+
+TEST(FigureWindow, TheBoltWithALittleOnEitherSide) {
+    const struct {
+        int count;
+        int32_t head, bottom, range;
+        int first, last;
+    } cases[] = {
+        {2048, 100, 500, ReportSettings::kWaveBolt, 20, 580},   // a fifth of the span
+        {2048, 100, 150, ReportSettings::kWaveBolt, 80, 170},   // at least 20 samples
+        {2048, 10, 500, ReportSettings::kWaveBolt, 0, 598},     // not before the record
+        {600, 100, 550, ReportSettings::kWaveBolt, 10, 600},    // nor after it
+        {2048, 100, 500, ReportSettings::kWaveWhole, 0, 2048},  // the whole record, asked for
+        {2048, 100, 0, ReportSettings::kWaveBolt, 0, 2048},     // no bottom: the whole record
+        {2048, 0, 500, ReportSettings::kWaveBolt, 0, 2048},     // no head
+        {2048, 600, 500, ReportSettings::kWaveBolt, 0, 2048},   // markers the wrong way round
+    };
+    for (const auto& c : cases) {
+        const SampleWindow w = FigureWindow(c.count, c.head, c.bottom, c.range);
+        EXPECT_EQ(w.first, c.first) << c.head << " " << c.bottom;
+        EXPECT_EQ(w.last, c.last) << c.head << " " << c.bottom;
+    }
+}
+
+TEST(FigureWindow, DepthFollowsTheSpeedsOfTheLengths) {
+    WaveFigureData f;
+    f.intervalUs = 10;
+    f.bodySpeed = 5000;
+    f.systemSpeed = 4000;
+    f.marks.headPos = 100;
+    f.marks.freeEndPos = 140;
+    EXPECT_DOUBLE_EQ(f.DepthAt(100), 0.0);
+    EXPECT_DOUBLE_EQ(f.DepthAt(140), 1.0);  // 40 samples x 10 us x 5000 m/s / 2
+    EXPECT_DOUBLE_EQ(f.DepthAt(240), 3.0);  // then 100 samples at 4000 m/s
+    EXPECT_DOUBLE_EQ(f.PositionAt(3.0), 240.0);
+    EXPECT_DOUBLE_EQ(f.PositionAt(0.5), 120.0);
+    f.marks.freeEndPos = 0;  // no free end: the system speed from the head
+    EXPECT_DOUBLE_EQ(f.DepthAt(200), 2.0);
+}
+
 TEST(PageGeometry, FramesCellsAndPageCounts) {
     const PageFrame f = MakePageFrame(4958, 7016);
     EXPECT_EQ(f.pt, 467);
