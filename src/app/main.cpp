@@ -9,11 +9,12 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("应用程序向导生成的本地应用程序"));
     QApplication::setApplicationName(QStringLiteral("Ankora"));
     QApplication::setWindowIcon(ankora::AppIcon());
+    ankora::AnkoraApp::LoadChineseTranslations(app);
 
     ankora::QtPrompter prompter;
     ankora::AnkoraApp ankoraApp(prompter);
     QStringList args = QApplication::arguments();
     args.removeFirst();
-    if (!ankoraApp.InitInstance(args)) return 1;
+    if (!ankoraApp.InitInstance(args)) return ankoraApp.HandedOver() ? 0 : 1;
     return QApplication::exec();
 }
