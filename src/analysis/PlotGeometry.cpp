@@ -190,6 +190,7 @@ LegendLayout LayOutLegend(int width, const std::array<int, 4>& labelWidths, int 
                           int readoutWidth) {
     LegendLayout out;
     constexpr int kTop = 10, kGap = 10, kLeftmost = 50;  // clear of the integration mark
+    constexpr int kClear = 20;                           // between the legend and the readout
     out.lineY = std::max(30, kTop + textHeight + 1);
     // The items as far apart as the instrument software has them, or as the texts need.
     std::array<int, 4> offset{};
@@ -201,8 +202,8 @@ LegendLayout LayOutLegend(int width, const std::array<int, 4>& labelWidths, int 
     }
     out.readoutX = width - readoutWidth - 20;
     int x0 = LegendX0(width);
-    if (x0 + extent + kGap > out.readoutX) {
-        const int moved = out.readoutX - kGap - extent;
+    if (x0 + extent + kClear > out.readoutX) {
+        const int moved = out.readoutX - kClear - extent;
         if (moved >= kLeftmost) {
             x0 = moved;
         } else {

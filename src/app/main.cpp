@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QLocale>
 
 #include "app/AnkoraApp.h"
 #include "dialogs/Icons.h"
@@ -9,6 +10,8 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("应用程序向导生成的本地应用程序"));
     QApplication::setApplicationName(QStringLiteral("Ankora"));
     QApplication::setWindowIcon(ankora::AppIcon());
+    // The program speaks Chinese, Qt's own dialogs and their dates included.
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     ankora::AnkoraApp::LoadChineseTranslations(app);
 
     ankora::QtPrompter prompter;

@@ -190,7 +190,7 @@ TEST(Legend, KeepsClearOfTheReadout) {
     EXPECT_EQ(wide.readoutY, 10);
     // Narrower: moved left, same line.
     const LegendLayout moved = LayOutLegend(800, labels, 16, 480);
-    EXPECT_LE(moved.x[3] + kLegendLine, moved.readoutX);
+    EXPECT_LE(moved.x[3] + kLegendLine + 10, moved.readoutX);
     EXPECT_EQ(moved.readoutY, 10);
     // Too narrow for one line: the readout goes under the legend's lines.
     const LegendLayout stacked = LayOutLegend(500, labels, 16, 480);
