@@ -6,7 +6,8 @@ set -eu
 
 PACKAGES="
 build-essential cmake make pkg-config ninja-build
-qt6-base-dev qt6-base-dev-tools libqt6printsupport6 qt6-qpa-plugins libgl-dev
+qt6-base-dev qt6-base-dev-tools libqt6printsupport6 libqt6network6 qt6-qpa-plugins libgl-dev
+qt6-translations-l10n
 libzip-dev libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
 fonts-noto-cjk fonts-arphic-uming poppler-utils
 locales

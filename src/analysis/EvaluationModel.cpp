@@ -1,5 +1,7 @@
 #include "analysis/EvaluationModel.h"
 
+#include <QStringList>
+
 #include "analysis/Grading.h"
 #include "text/NumberText.h"
 
@@ -15,16 +17,23 @@ void EvaluationModel::ShowResult(ChannelAnalysis& a, int32_t percent, float tota
     a.compactnessPct = percent;
     const int32_t quality = LengthCriterionHolds(instrBoltLength, totalLength) ? g : 3;
     shown.qualityIndex = quality;
+    shown.sources.SetAll(ResultSource::Computed);
     a.qualityGrade = quality;
     a.compactnessGrade = quality;
 }
 
-void EvaluationModel::ShowStoredResult(ChannelAnalysis& a, float anchoredLength) {
+void EvaluationModel::ShowHeld(const ChannelAnalysis& a, float anchoredLength,
+                               const ResultSources& sources) {
     const auto inScale = [](int32_t g) { return g >= 0 && g <= 3 ? g : -1; };
     shown.gradeIndex = inScale(a.compactnessGrade);
     shown.qualityIndex = inScale(a.qualityGrade);
     shown.percentText = QString::number(a.compactnessPct);
     shown.anchorText = QString::asprintf("%.3f", static_cast<double>(anchoredLength));
+    shown.sources = sources;
+}
+
+void EvaluationModel::ShowStoredResult(ChannelAnalysis& a, float anchoredLength) {
+    ShowHeld(a, anchoredLength, shown.sources);
     a.panelAnchorLength = anchoredLength;
 }
 
@@ -32,17 +41,46 @@ void EvaluationModel::ClearResult() { shown = Shown{}; }
 
 void EvaluationModel::PercentEdited(ChannelAnalysis* a, const QString& text) {
     shown.percentText = text;
+    shown.sources.percent = ResultSource::Typed;
     if (a) a->compactnessPct = LeadingInt(text);
 }
 
 void EvaluationModel::GradePicked(ChannelAnalysis* a, int32_t index) {
     shown.gradeIndex = index;
+    shown.sources.grade = ResultSource::Typed;
     if (a) a->compactnessGrade = index;
 }
 
 void EvaluationModel::QualityPicked(ChannelAnalysis* a, int32_t index) {
     shown.qualityIndex = index;
+    shown.sources.quality = ResultSource::Typed;
     if (a) a->qualityGrade = index;
+}
+
+QString ResultSourcesText(const ResultSources& sources) {
+    const struct {
+        ResultSource source;
+        const char16_t* name;
+    } kinds[] = {{ResultSource::Computed, u"计算"},
+                 {ResultSource::Typed, u"手动输入"},
+                 {ResultSource::Saved, u"文件中保存"}};
+    const struct {
+        ResultSource ResultSources::*member;
+        const char16_t* name;
+    } fields[] = {{&ResultSources::percent, u"密实度%"},
+                  {&ResultSources::grade, u"密实度等级"},
+                  {&ResultSources::quality, u"质量等级"}};
+    QStringList parts;
+    for (const auto& k : kinds) {
+        QStringList names;
+        for (const auto& f : fields) {
+            if (sources.*f.member == k.source) names << QString::fromUtf16(f.name);
+        }
+        if (!names.isEmpty())
+            parts << QString::fromUtf16(k.name) + QStringLiteral("：") +
+                         names.join(QStringLiteral("、"));
+    }
+    return parts.join(QStringLiteral("；"));
 }
 
 }  // namespace ankora

@@ -3,6 +3,7 @@
 #include <QString>
 #include <cstdint>
 
+#include "analysis/ChannelState.h"
 #include "record/ChannelAnalysis.h"
 
 namespace ankora {
@@ -21,6 +22,7 @@ public:
         QString percentText;        // 1005
         int32_t gradeIndex = -1;    // 1004, -1 no selection
         int32_t qualityIndex = -1;  // 1006
+        ResultSources sources;      // where the shown results came from
     };
 
     int32_t method = kReflectedEnergy;
@@ -33,6 +35,8 @@ public:
                     float instrBoltLength);
     // Shows what is stored for a channel, with the anchored length given.
     void ShowStoredResult(ChannelAnalysis& a, float anchoredLength);
+    // The same without storing the anchored length: the panel only shows.
+    void ShowHeld(const ChannelAnalysis& a, float anchoredLength, const ResultSources& sources);
     // Empties the controls; the stored values stay.
     void ClearResult();
 
@@ -44,5 +48,10 @@ public:
     // Results combo/edit enabled: only with the combined method.
     bool ResultsEditable() const { return method == kCombined; }
 };
+
+// Which shown results were typed, worked out or read from the file, as the
+// panel says it ("计算：密实度%、密实度等级；手动输入：质量等级"); empty when
+// nothing is shown.
+QString ResultSourcesText(const ResultSources& sources);
 
 }  // namespace ankora

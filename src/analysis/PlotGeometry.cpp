@@ -97,7 +97,8 @@ std::vector<TimeTick> TimeAxisTicks(const TimeScale& ts, int32_t headPos, int32_
     // over the distance to a stored head position.
     for (int64_t j = headPos; j < ts.n; j += 40) add(j, j - headPos, false);
     const double zoom = ts.zoom > 0.0f ? static_cast<double>(ts.zoom) : 1.0;
-    const auto visible = static_cast<int64_t>(std::ceil(ts.n / zoom)) + 1;
+    // A zoomed plot scrolls: every sample of the trace can come on screen.
+    const auto visible = std::max<int64_t>(static_cast<int64_t>(std::ceil(ts.n / zoom)) + 1, ts.n);
     const int64_t last = std::min<int64_t>(static_cast<int64_t>(headPos) - 1, visible);
     if (last >= 1) {
         // The first tick left of the head that can be seen: distance a multiple of 40.
@@ -153,9 +154,64 @@ double TickKHz(int xm, float stepX, float zoom, float resolutionHz) {
     return static_cast<double>(bin) * resolutionHz / 1000.0;
 }
 
-int EnergyTickUs(int i, int n, int32_t intervalUs, float zoom) {
+int EnergyTickUs(int i, int n, int32_t intervalUs, float zoom, double shift) {
     const int64_t samples = static_cast<int64_t>(i) * n / 10;
-    return TruncOr(static_cast<double>(samples) * intervalUs / zoom, 0);
+    return TruncOr((static_cast<double>(samples) + shift) * intervalUs / zoom, 0);
+}
+
+AxisLabels LayOutAxisLabels(std::vector<AxisLabel> ticks, int unitWidth, int width) {
+    std::stable_sort(ticks.begin(), ticks.end(),
+                     [](const AxisLabel& a, const AxisLabel& b) { return a.tickX < b.tickX; });
+    AxisLabels out;
+    const int right = width - 1;  // the last pixel inside the view
+    for (AxisLabel& t : ticks) {
+        t.x = t.tickX + kAxisLabelPad;
+        if (t.tickX < 0 || t.x + t.width > right) continue;
+        if (!out.labels.empty()) {
+            const AxisLabel& before = out.labels.back();
+            if (t.x < before.x + before.width + kAxisLabelGap) continue;
+        }
+        out.labels.push_back(t);
+    }
+    for (;;) {
+        if (out.labels.empty()) {
+            out.unitX = std::max(0, right - unitWidth);
+            break;
+        }
+        const AxisLabel& last = out.labels.back();
+        out.unitX = last.x + last.width + kAxisLabelGap;
+        if (out.unitX + unitWidth <= right) break;
+        out.labels.pop_back();  // no room for the unit beside it
+    }
+    return out;
+}
+
+LegendLayout LayOutLegend(int width, const std::array<int, 4>& labelWidths, int textHeight,
+                          int readoutWidth) {
+    LegendLayout out;
+    constexpr int kTop = 10, kGap = 10, kLeftmost = 50;  // clear of the integration mark
+    constexpr int kClear = 20;                           // between the legend and the readout
+    out.lineY = std::max(30, kTop + textHeight + 1);
+    // The items as far apart as the instrument software has them, or as the texts need.
+    std::array<int, 4> offset{};
+    int extent = 0;
+    for (size_t i = 0; i < 4; ++i) {
+        offset[i] = extent;
+        const int item = std::max(labelWidths[i], kLegendLine);
+        extent += i + 1 < 4 ? std::max(40, item + kGap) : item;
+    }
+    out.readoutX = width - readoutWidth - 20;
+    int x0 = LegendX0(width);
+    if (x0 + extent + kClear > out.readoutX) {
+        const int moved = out.readoutX - kClear - extent;
+        if (moved >= kLeftmost) {
+            x0 = moved;
+        } else {
+            out.readoutY = out.lineY + 4;  // under the legend
+        }
+    }
+    for (size_t i = 0; i < 4; ++i) out.x[i] = x0 + offset[i];
+    return out;
 }
 
 }  // namespace ankora

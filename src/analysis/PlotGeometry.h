@@ -55,6 +55,37 @@ struct TimeTick {
 // 200), for the samples below n only: at most about n / 40 of them.
 std::vector<TimeTick> TimeAxisTicks(const TimeScale& ts, int32_t headPos, int32_t intervalUs);
 
+// Labels of an axis laid out from their measured widths. Each label starts
+// just right of its tick, so no tick runs through its digits; a label that
+// would run past the view's right edge or touch the label before it is left
+// out; the unit goes right beside the last label kept.
+struct AxisLabel {
+    int tickX = 0;  // the tick it belongs to, in view pixels
+    int width = 0;  // of its text
+    QString text;
+    int x = 0;  // where its text starts (set by the layout)
+};
+struct AxisLabels {
+    std::vector<AxisLabel> labels;  // those kept, left to right
+    int unitX = 0;
+};
+inline constexpr int kAxisLabelPad = 2;  // between a tick and its label
+inline constexpr int kAxisLabelGap = 6;  // between two labels, or a label and the unit
+AxisLabels LayOutAxisLabels(std::vector<AxisLabel> ticks, int unitWidth, int width);
+
+// The legend of the time domain and its readout line, from measured widths:
+// the legend stays at a third of the width, moved left to keep clear of the
+// readout, and the readout goes under the legend when the two cannot share a line.
+struct LegendLayout {
+    std::array<int, 4> x{};  // each label; its colour line runs from there
+    int lineY = 30;          // the colour lines
+    int readoutX = 0;
+    int readoutY = 10;
+};
+inline constexpr int kLegendLine = 30;  // length of a colour line
+LegendLayout LayOutLegend(int width, const std::array<int, 4>& labelWidths, int textHeight,
+                          int readoutWidth);
+
 // The readout line of the time domain.
 QString ReadoutText(float totalLength, float exposedLength, float anchorLength,
                     float cursorDistance, int32_t cursorPos, int32_t headPos, int32_t intervalUs);
@@ -72,7 +103,8 @@ int PlotY(double value, double lo, float scaleY, int height);
 int PlotX(int index, float stepX, float zoom);
 // Label of an axis tick at pixel xm, in kHz.
 double TickKHz(int xm, float stepX, float zoom, float resolutionHz);
-// Label of the energy axis tick i (0..9), in microseconds.
-int EnergyTickUs(int i, int n, int32_t intervalUs, float zoom);
+// Label of the energy axis tick i (0..9), in microseconds; shift is the
+// number of entries the plot is scrolled by.
+int EnergyTickUs(int i, int n, int32_t intervalUs, float zoom, double shift = 0.0);
 
 }  // namespace ankora

@@ -3,9 +3,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QScreen>
 #include <QTimer>
+#include <QTranslator>
 
+#include "app/LaunchChannel.h"
 #include "app/MainWindow.h"
 #include "app/RecentFileList.h"
 #include "app/SingleInstance.h"
@@ -36,9 +40,35 @@ QString AnkoraApp::StartFile(const QStringList& arguments) {
     return QDir::fromNativeSeparators(info.absoluteFilePath());
 }
 
+bool AnkoraApp::LoadChineseTranslations(QCoreApplication& app) {
+    const QStringList folders = {
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("translations")),
+        QLibraryInfo::path(QLibraryInfo::TranslationsPath)};
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    for (const QString& folder : folders) {
+        auto translator = std::make_unique<QTranslator>(&app);
+        if (translator->load(chinese, QStringLiteral("qtbase"), QStringLiteral("_"), folder) &&
+            QCoreApplication::installTranslator(translator.get())) {
+            translator.release();  // the application owns it now
+            return true;
+        }
+    }
+    return false;
+}
+
 bool AnkoraApp::InitInstance(const QStringList& arguments, bool show) {
     instance_ = std::make_unique<SingleInstance>(lockFolder_);
+    channel_ = std::make_unique<LaunchChannel>(lockFolder_);
     if (instance_->Acquire() == SingleInstance::Result::HeldByOther) {
+        // The running copy takes the file (or only comes to the front).
+        const QString given =
+            arguments.isEmpty()
+                ? QString()
+                : QDir::fromNativeSeparators(QFileInfo(arguments.first()).absoluteFilePath());
+        if (channel_->Send(given)) {
+            handedOver_ = true;
+            return false;
+        }
         prompter_.Message(nullptr, QStringLiteral("软件正在运行中"), QStringLiteral("错误"),
                           Prompter::Icon::Critical);
         return false;
@@ -54,6 +84,8 @@ bool AnkoraApp::InitInstance(const QStringList& arguments, bool show) {
             frame_->setGeometry(screen->availableGeometry());
         frame_->showMaximized();
     }
+    // A later launch hands its file over to this window.
+    channel_->Listen([this](const QString& path) { frame_->OnHandOver(path); });
     // The frame and its views exist now; the file opens once the window is up.
     const QString start = StartFile(arguments);
     if (!start.isEmpty()) {
@@ -61,6 +93,8 @@ bool AnkoraApp::InitInstance(const QStringList& arguments, bool show) {
             if (frame_->OpenDocument(start)) return;
             recent_->Remove(start);
         });
+    } else if (arguments.isEmpty()) {
+        frame_->ShowLastFolder();  // where the work stopped last time
     }
     return true;
 }

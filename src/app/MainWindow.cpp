@@ -6,19 +6,23 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QDockWidget>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QUndoStack>
 
 #include "app/RecentFileList.h"
 #include "app/RibbonBar.h"
 #include "app/RibbonText.h"
+#include "app/UndoHistory.h"
 #include "browser/FileTree.h"
 #include "browser/FolderListing.h"
 #include "dialogs/AboutDialog.h"
@@ -63,6 +67,15 @@ MainWindow::MainWindow(Prompter& prompter, QSettings* settings, RecentFileList& 
       recent_(recent),
       session_(std::make_unique<Session>()) {
     setWindowTitle(kCaption);
+    setAcceptDrops(true);
+    history_ = new UndoHistory(
+        *session_,
+        [this](const Outcome& out) {
+            Show(out, this);
+            UpdateCommandUi();
+        },
+        this);
+    connect(history_->Stack(), &QUndoStack::indexChanged, this, &MainWindow::UpdateCommandUi);
     setWindowIcon(AppIcon());
     contactUrl_ = QUrl(settings_ ? settings_
                                        ->value(QStringLiteral("Contact/Url"),
@@ -75,6 +88,7 @@ MainWindow::MainWindow(Prompter& prompter, QSettings* settings, RecentFileList& 
     connect(ribbon_, &RibbonBar::commandTriggered, this, &MainWindow::OnCommand);
     connect(ribbon_, &RibbonBar::typedValuesApply, this, &MainWindow::ApplyRibbonValues);
     connect(ribbon_, &RibbonBar::recentFileChosen, this, [this](const QString& path) {
+        if (!MaySwitchFile()) return;
         if (!OpenDocument(path)) recent_.Remove(path);
         RefreshRecentMenu();
     });
@@ -99,14 +113,14 @@ MainWindow::MainWindow(Prompter& prompter, QSettings* settings, RecentFileList& 
         session_->RenameCurrent(from, to);
         RefreshRecentMenu();
     };
-    tree_->onDeleted = [this](const QString& path) {
-        recent_.Remove(path);
-        RefreshRecentMenu();
-    };
+    tree_->onDeleted = [this](const QString& path) { OnTestDeleted(path); };
     QDockWidget* left =
         MakeDock(this, QStringLiteral("文件列表"), 1001, tree_, Qt::LeftDockWidgetArea);
 
     info_ = new EvaluationPanel(this, *session_);
+    info_->run = [this](const QString& text, const SessionCommand& command) {
+        Run(text, command, info_);
+    };
     QDockWidget* right =
         MakeDock(this, QStringLiteral("属性操作"), 1002, info_, Qt::RightDockWidgetArea);
     resizeDocks({left, right}, {200, 230}, Qt::Horizontal);
@@ -160,16 +174,28 @@ MainWindow::MainWindow(Prompter& prompter, QSettings* settings, RecentFileList& 
     UpdateCommandUi();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // The history goes with the window's children, after the session: it
+    // must not call back into a window half gone.
+    history_->Stack()->disconnect(this);
+    delete history_;
+}
+
+bool MainWindow::MayClose() {
+    // Every question before the window goes, in turn; any of them can keep it.
+    if (!MaySwitchFile()) return false;
+    // The export stops cleanly: no half document, its temporary files gone.
+    return !word_->Running() ||
+           prompter_.Confirm(this, QStringLiteral("Word文档正在生成，确定退出吗？"),
+                             MessageCaption());
+}
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!MayClose()) {
+        event->ignore();
+        return;
+    }
     if (word_->Running()) {
-        // The export stops cleanly: no half document, its temporary files gone.
-        if (!prompter_.Confirm(this, QStringLiteral("Word文档正在生成，确定退出吗？"),
-                               MessageCaption())) {
-            event->ignore();
-            return;
-        }
         word_->Cancel();
         word_->Wait();
     }
@@ -177,11 +203,30 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
 }
 
+bool MainWindow::Unsaved() const { return Frame().fileLoaded && history_->Unsaved(); }
+
+bool MainWindow::MaySwitchFile() {
+    if (!Unsaved()) return true;
+    const QString name = QFileInfo(session_->CurrentPath()).fileName();
+    switch (prompter_.AskSave(this, QStringLiteral("%1 的分析已修改，是否保存？").arg(name),
+                              kCaption)) {
+        case Prompter::SaveChoice::Save:
+            return OnFileSave();
+        case Prompter::SaveChoice::Discard:
+            return true;
+        case Prompter::SaveChoice::Cancel:
+            break;
+    }
+    return false;
+}
+
+void MainWindow::SetStatus(const QString& text) { status_[0]->setText(text); }
+
 // ----- commands
 
 void MainWindow::UpdateCommandUi() {
-    const CommandContext context{session_->Frame(), session_->Method(),
-                                 report_.printListReady == 1};
+    const CommandContext context{session_->Frame(), session_->Method(), report_.printListReady == 1,
+                                 history_->Stack()->canUndo(), history_->Stack()->canRedo()};
     for (const CommandInfo& c : AllCommands()) {
         if (!ribbon_->ActionsFor(c.id).isEmpty())
             ribbon_->SetEnabled(c.id, CommandEnabled(c.id, context));
@@ -199,6 +244,7 @@ void MainWindow::Show(const Outcome& out, QWidget* parent) {
     if (out.panel) info_->Refresh();
     if (out.layout) {
         draw_->RepaintContainer();
+        UpdateCommandUi();  // a zoom by the wheel changes what the buttons can do
     } else {
         for (int i = 0; i < 3; ++i) {
             if (out.Repaints(i)) draw_->View(i)->update();
@@ -206,10 +252,15 @@ void MainWindow::Show(const Outcome& out, QWidget* parent) {
     }
 }
 
+void MainWindow::Run(const QString& undoText, const SessionCommand& command, QWidget* parent) {
+    Show(history_->Record(undoText, command), parent);
+    UpdateCommandUi();
+}
+
 void MainWindow::OnCommand(int id) {
     // Keys reach commands too; a command that is greyed does nothing.
-    const CommandContext context{session_->Frame(), session_->Method(),
-                                 report_.printListReady == 1};
+    const CommandContext context{session_->Frame(), session_->Method(), report_.printListReady == 1,
+                                 history_->Stack()->canUndo(), history_->Stack()->canRedo()};
     if (FindCommand(id) && !CommandEnabled(id, context)) return;
     switch (id) {
         case ID_FILE_OPEN:
@@ -241,8 +292,19 @@ void MainWindow::OnCommand(int id) {
             session_->FrameCommand(id);
             SyncRibbonBoxes();
             break;
+        case ID_EDIT_UNDO:
+            history_->Undo();
+            break;
+        case ID_EDIT_REDO:
+            history_->Redo();
+            break;
         case ID_CONTACT:
-            prompter_.OpenUrl(contactUrl_);
+            if (!prompter_.OpenUrl(contactUrl_)) {
+                prompter_.Message(this,
+                                  QStringLiteral("无法启动浏览器。请在浏览器中打开：\n%1")
+                                      .arg(contactUrl_.toString()),
+                                  kCaption, Prompter::Icon::Warning);
+            }
             break;
         case ID_APP_ABOUT: {
             AboutDialog about(this);
@@ -358,7 +420,11 @@ void MainWindow::WriteLengths(float exposedLength, float anchorLength) {
     ribbon_->Edit(ID_EDIT_ANCHOR_LENGTH)->setText(FormatLength(anchorLength));
 }
 
-void MainWindow::ApplyRibbonValues() { Show(session_->ApplyRibbon(ReadRibbon()), this); }
+void MainWindow::ApplyRibbonValues() {
+    const RibbonValues typed = ReadRibbon();
+    Run(
+        QStringLiteral("长度和波速"), [this, typed] { return session_->ApplyRibbon(typed); }, this);
+}
 
 void MainWindow::ShowRecordStatus() {
     const TestRecord& rec = session_->Current().data;
@@ -390,10 +456,23 @@ void MainWindow::ShowFolder(const QString& path) {
     tree_->SetFolderAndPath(folder, path);
 }
 
+QString MainWindow::LastFolder() const {
+    if (!settings_) return QString();
+    const QString folder = settings_->value(QStringLiteral("Workspace/LastFolder")).toString();
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+}
+
+void MainWindow::ShowLastFolder() {
+    const QString folder = LastFolder();
+    if (!folder.isEmpty()) tree_->SetFolderAndPath(folder, QString());
+}
+
 void MainWindow::OnFileOpen() {
-    const QString path = QDir::fromNativeSeparators(
-        prompter_.OpenFile(this, session_->CurrentFolder(), MgFileFilter()));
-    if (path.isEmpty() || !CanRead(path)) return;
+    const QString start =
+        session_->CurrentFolder().isEmpty() ? LastFolder() : session_->CurrentFolder();
+    const QString path =
+        QDir::fromNativeSeparators(prompter_.OpenFile(this, start, MgFileFilter()));
+    if (path.isEmpty() || !MaySwitchFile() || !CanRead(path)) return;
     recent_.Add(path);
     RefreshRecentMenu();
     if (!LoadSequence(path, FolderOf(path), AnchorRule::PanelAnchorLength)) return;
@@ -413,11 +492,89 @@ bool MainWindow::OpenDocument(const QString& givenPath) {
 }
 
 void MainWindow::OnTreeFileClicked(const QString& path) {
-    if (!CanRead(path)) return;
-    if (!LoadSequence(path, FolderOf(path), AnchorRule::TotalMinusExposed)) return;
+    // Whatever stops the open, the highlight stays on the test on screen.
+    if (!MaySwitchFile() || !CanRead(path) ||
+        !LoadSequence(path, FolderOf(path), AnchorRule::TotalMinusExposed)) {
+        tree_->ShowCurrent();
+        return;
+    }
     recent_.Add(path);
     RefreshRecentMenu();
     tree_->SetCurrentPath(path);
+}
+
+void MainWindow::OpenDropped(const QString& dropped) {
+    const QFileInfo info(dropped);
+    QString path = QDir::fromNativeSeparators(info.absoluteFilePath());
+    if (info.isDir()) {
+        const auto entries = ListTestFiles(path);
+        if (entries.empty()) {
+            prompter_.Message(this, QStringLiteral("文件夹中没有测试文件(*.mg)：\n%1").arg(path),
+                              kCaption, Prompter::Icon::Warning);
+            return;
+        }
+        path = JoinPath(path, entries.front().name);
+    }
+    if (!MaySwitchFile()) return;
+    if (!OpenDocument(path)) return;
+    recent_.Add(path);
+    RefreshRecentMenu();
+}
+
+void MainWindow::OnHandOver(const QString& path) {
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+    QApplication::alert(this);
+    if (!path.isEmpty()) OpenDropped(path);
+}
+
+namespace {
+
+// The local files and folders of a drag that the window can open.
+QStringList DroppedPaths(const QMimeData* data) {
+    QStringList paths;
+    if (!data || !data->hasUrls()) return paths;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile()) continue;
+        const QFileInfo info(url.toLocalFile());
+        if (info.isDir() || (info.isFile() &&
+                             info.suffix().compare(QStringLiteral("mg"), Qt::CaseInsensitive) == 0))
+            paths << info.absoluteFilePath();
+    }
+    return paths;
+}
+
+}  // namespace
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DroppedPaths(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const QStringList paths = DroppedPaths(event->mimeData());
+    if (paths.isEmpty()) return;
+    event->acceptProposedAction();
+    OpenDropped(paths.first());  // one test is shown at a time: the first
+}
+
+void MainWindow::OnTestDeleted(const QString& path) {
+    recent_.Remove(path);
+    RefreshRecentMenu();
+    if (path != session_->CurrentPath()) return;
+    // The test on screen is gone: nothing is shown rather than a file that no longer exists.
+    Show(session_->Close(), this);
+    history_->Clear();
+    for (int id :
+         {ID_EDIT_BODY_SPEED, ID_EDIT_SYSTEM_SPEED, ID_EDIT_EXPOSED_LENGTH, ID_EDIT_ANCHOR_LENGTH})
+        ribbon_->Edit(id)->clear();
+    const QString idle[] = {QStringLiteral("采样点数："), QStringLiteral("采样间隔："),
+                            QStringLiteral("高通："), QStringLiteral("低通：")};
+    for (int i = 0; i < 4; ++i) status_[static_cast<size_t>(i + 1)]->setText(idle[i]);
+    tree_->ClearCurrent();
+    SetStatus(QStringLiteral("已删除 %1，视图已清空").arg(QFileInfo(path).fileName()));
+    UpdateCommandUi();
 }
 
 bool MainWindow::LoadSequence(const QString& path, const QString& folder, AnchorRule rule) {
@@ -430,17 +587,21 @@ bool MainWindow::LoadSequence(const QString& path, const QString& folder, Anchor
         ChannelView* view = draw_->View(i);
         view->Relayout(view->width(), view->height());
     }
+    history_->Clear();  // another test: its own history, nothing unsaved
+    if (settings_) settings_->setValue(QStringLiteral("Workspace/LastFolder"), folder);
     Show(r.outcome, this);
+    SetStatus(kIdleStatus);
     UpdateCommandUi();
     return true;
 }
 
 // ----- saving
 
-void MainWindow::OnFileSave() {
+bool MainWindow::OnFileSave() {
     const QString target = QDir::fromNativeSeparators(
         prompter_.SaveFile(this, session_->CurrentFolder(),
                            QFileInfo(session_->CurrentPath()).fileName(), MgFileFilter()));
+    bool saved = false;
     if (!target.isEmpty()) {
         switch (session_->SaveAs(target)) {
             case SaveStatus::CannotRead:
@@ -455,10 +616,14 @@ void MainWindow::OnFileSave() {
                 prompter_.Message(this, ChangedOnDiskMessage(), kCaption, Prompter::Icon::Warning);
                 break;
             case SaveStatus::Ok:
+                saved = true;
+                history_->MarkSaved();
+                SetStatus(QStringLiteral("已保存: %1").arg(QFileInfo(target).fileName()));
                 break;
         }
         tree_->UpdateFile(target);  // its mark, or its new item
     }
+    return saved;
 }
 
 }  // namespace ankora

@@ -21,6 +21,7 @@ class EvaluationPanel;
 class FileTree;
 class RecentFileList;
 class RibbonBar;
+class UndoHistory;
 class WordExportWorker;
 
 // The main window: ribbon, status bar, the file tree and the evaluation panel
@@ -37,6 +38,7 @@ public:
     Prompter& Prompt() override { return prompter_; }
     RibbonValues ReadRibbon() override;
     void Show(const Outcome& outcome, QWidget* parent) override;
+    void Run(const QString& undoText, const SessionCommand& command, QWidget* parent) override;
     void RunCommand(int id) override { OnCommand(id); }
 
     const FrameState& Frame() const { return session_->Frame(); }
@@ -45,6 +47,9 @@ public:
     FileTree* Tree() const { return tree_; }
     RibbonBar* Ribbon() const { return ribbon_; }
     QLabel* StatusElement(int index) const { return status_[static_cast<size_t>(index)]; }
+    UndoHistory* History() const { return history_; }
+    // The open test's analysis has changes that are not saved.
+    bool Unsaved() const;
 
     void OnCommand(int id);
     void UpdateCommandUi();
@@ -55,8 +60,20 @@ public:
     void OnFileOpen();
     bool OpenDocument(const QString& path);
     void OnTreeFileClicked(const QString& path);
-    // Saving the analysis into a copy of the current file (or the file itself).
-    void OnFileSave();
+    // A file or folder dropped on the window, or handed over by a second
+    // launch: opened after asking about unsaved work; a folder opens its first test.
+    void OpenDropped(const QString& path);
+    // A second launch: the window comes to the front, and opens the file it was given.
+    void OnHandOver(const QString& path);
+    // The folder of the last test opened, kept for the next start.
+    QString LastFolder() const;
+    // At start without a file: the tree shows the last folder again.
+    void ShowLastFolder();
+    // Saving the analysis into a copy of the current file (or the file itself);
+    // false when nothing was saved.
+    bool OnFileSave();
+    // Unsaved work before another test is shown: 保存 / 不保存 / 取消. False to stay.
+    bool MaySwitchFile();
     // Typed ribbon values take effect on the selected channel.
     void ApplyRibbonValues();
 
@@ -82,11 +99,17 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    // Whether the window may close now (asks about unsaved work).
+    bool MayClose();
 
 private:
     bool CanRead(const QString& path);
     bool LoadSequence(const QString& path, const QString& folder, AnchorRule rule);
     void ShowFolder(const QString& path);
+    void OnTestDeleted(const QString& path);
+    void SetStatus(const QString& text);
     void ShowRecordStatus();
     void SyncRibbonBoxes();
     void RefreshRecentMenu();
@@ -99,6 +122,7 @@ private:
     QSettings* settings_;
     RecentFileList& recent_;
     std::unique_ptr<Session> session_;
+    UndoHistory* history_ = nullptr;
     ReportSettings report_;
     WordExportWorker* word_ = nullptr;
     QString wordLibraryPath_;

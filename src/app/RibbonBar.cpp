@@ -89,6 +89,15 @@ RibbonBar::RibbonBar(QWidget* parent) : QWidget(parent) {
     connect(keyH, &QAction::triggered, this, [this] { tabs_->setCurrentIndex(0); });
     addAction(keyF);
     addAction(keyH);
+    // Commands without a button of their own (undo, redo) take their keys
+    // through the application menu's item.
+    for (const CommandInfo& c : AllCommands()) {
+        if (!c.shortcut || actions_.contains(c.id)) continue;
+        if (QAction* item = all_.value(c.id)) {
+            item->setShortcut(QKeySequence(QString::fromLatin1(c.shortcut)));
+            addAction(item);
+        }
+    }
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     qApp->installEventFilter(this);
 }
@@ -134,7 +143,12 @@ QAction* RibbonBar::MakeAction(int id) {
     a->setToolTip(
         description.isEmpty() || description == tip ? tip : tip + QLatin1Char('\n') + description);
     a->setStatusTip(description);
-    if (c && c->shortcut) a->setShortcut(QKeySequence(QString::fromLatin1(c->shortcut)));
+    if (c && c->shortcut) {
+        a->setShortcut(QKeySequence(QString::fromLatin1(c->shortcut)));
+        // The key works whatever category is shown: the ribbon itself is
+        // always visible, the button's page is not.
+        addAction(a);
+    }
     if (c && c->checkable) a->setCheckable(true);
     actions_.insert(id, a);
     all_.insert(id, a);
@@ -195,6 +209,13 @@ void RibbonBar::AddBoxes(QWidget* panel, int edit1, const QString& label1, int e
         edit->setFixedWidth(90);
         edit->setProperty("commandId", rows[r].first);
         edits_.insert(rows[r].first, edit);
+        // Enter, Tab or any other way out of the box applies what was typed.
+        const bool speed =
+            rows[r].first == ID_EDIT_BODY_SPEED || rows[r].first == ID_EDIT_SYSTEM_SPEED;
+        connect(edit, &QLineEdit::editingFinished, this, [this, speed] {
+            (speed ? speedEditTouched_ : lengthEditTouched_) = false;
+            Q_EMIT typedValuesApply();
+        });
         grid->addWidget(edit, r, 1);
     }
     auto* box = new QCheckBox(checkText, panel);

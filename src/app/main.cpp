@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QLocale>
 
 #include "app/AnkoraApp.h"
 #include "dialogs/Icons.h"
@@ -9,11 +10,14 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("应用程序向导生成的本地应用程序"));
     QApplication::setApplicationName(QStringLiteral("Ankora"));
     QApplication::setWindowIcon(ankora::AppIcon());
+    // The program speaks Chinese, Qt's own dialogs and their dates included.
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    ankora::AnkoraApp::LoadChineseTranslations(app);
 
     ankora::QtPrompter prompter;
     ankora::AnkoraApp ankoraApp(prompter);
     QStringList args = QApplication::arguments();
     args.removeFirst();
-    if (!ankoraApp.InitInstance(args)) return 1;
+    if (!ankoraApp.InitInstance(args)) return ankoraApp.HandedOver() ? 0 : 1;
     return QApplication::exec();
 }

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -84,12 +85,28 @@ void FileTreeWidget::mousePressEvent(QMouseEvent* event) {
     QTreeWidget::mousePressEvent(event);
     const QPoint pos = event->position().toPoint();
     QTreeWidgetItem* item = itemAt(pos);
-    if (!item || !LabelRect(item).contains(pos)) return;
+    if (!item || !LabelRect(item).contains(pos)) {
+        Q_EMIT missed();
+        return;
+    }
     if (event->button() == Qt::LeftButton) {
         Q_EMIT labelClicked(item);
     } else if (event->button() == Qt::RightButton) {
         Q_EMIT labelRightClicked(item, event->globalPosition().toPoint());
+    } else {
+        Q_EMIT missed();
     }
+}
+
+void FileTreeWidget::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (QTreeWidgetItem* item = currentItem()) Q_EMIT labelClicked(item);
+        return;
+    }
+    QTreeWidgetItem* before = currentItem();
+    QTreeWidget::keyPressEvent(event);
+    // Where the keys land is opened, as a click would.
+    if (QTreeWidgetItem* now = currentItem(); now && now != before) Q_EMIT labelClicked(now);
 }
 
 FileTree::FileTree(QWidget* parent, Prompter& prompter)
@@ -108,8 +125,13 @@ FileTree::FileTree(QWidget* parent, Prompter& prompter)
             qOverload<>(&QTimer::start));
     connect(refreshTimer_, &QTimer::timeout, this, &FileTree::Refresh);
     connect(tree_, &FileTreeWidget::labelClicked, this, [this](QTreeWidgetItem* item) {
-        if (item->parent() && onOpen) onOpen(JoinPath(treeFolder_, item->text(0)));
+        if (item->parent() && onOpen) {
+            onOpen(JoinPath(treeFolder_, item->text(0)));
+        } else {
+            SelectCurrent();  // the folder opens nothing
+        }
     });
+    connect(tree_, &FileTreeWidget::missed, this, &FileTree::SelectCurrent);
     connect(tree_, &FileTreeWidget::labelRightClicked, this, &FileTree::OnRightClick);
 }
 
@@ -147,11 +169,20 @@ QTreeWidgetItem* FileTree::Child(const QString& name) const {
 
 void FileTree::SelectCurrent() {
     QTreeWidgetItem* root = tree_->topLevelItem(0);
-    if (!root || FolderOf(selectedPath_) != treeFolder_) return;
-    // Only the exact name: a path that differs in case selects nothing.
-    QTreeWidgetItem* item = Child(selectedPath_.mid(treeFolder_.size() + 1));
+    if (!root) return;
+    // Only the exact name: a path that differs in case selects nothing. The
+    // highlight is the test on screen, or none.
+    QTreeWidgetItem* item = FolderOf(selectedPath_) == treeFolder_
+                                ? Child(selectedPath_.mid(treeFolder_.size() + 1))
+                                : nullptr;
     tree_->setCurrentItem(item);
+    if (!item) tree_->clearSelection();
     if (item) tree_->setFocus();
+}
+
+void FileTree::ClearCurrent() {
+    selectedPath_.clear();
+    SelectCurrent();
 }
 
 void FileTree::Rebuild() {
@@ -233,9 +264,10 @@ void FileTree::OnRightClick(QTreeWidgetItem* item, const QPoint& globalPos) {
     for (const int id : {ID_TREE_DELETE, ID_TREE_RENAME})
         menu.addAction(CommandText(id))->setData(id);
     QAction* chosen = prompter_.Popup(menu, globalPos);
-    if (!chosen) return;
-    if (chosen->data().toInt() == ID_TREE_DELETE) OnDelete();
-    if (chosen->data().toInt() == ID_TREE_RENAME) OnRename();
+    if (chosen && chosen->data().toInt() == ID_TREE_DELETE) OnDelete();
+    if (chosen && chosen->data().toInt() == ID_TREE_RENAME) OnRename();
+    // The item was highlighted for the menu only.
+    SelectCurrent();
 }
 
 void FileTree::OnDelete() {
@@ -246,6 +278,16 @@ void FileTree::OnDelete() {
                           MessageCaption(), Prompter::Icon::Critical);
         return;
     }
+    // The file leaves the disk for good: ask first.
+    const QString name = LastComponent(menuPath_);
+    const QString question =
+        menuPath_ == selectedPath_
+            ? QStringLiteral(
+                  "%1 是正在分析的文件，删除后视图将清空，未保存的分析将丢失。\n"
+                  "确定要删除它吗？删除后无法恢复。")
+                  .arg(name)
+            : QStringLiteral("确定要删除 %1 吗？删除后无法恢复。").arg(name);
+    if (!prompter_.Confirm(this, question, MessageCaption())) return;
     if (!f.remove()) {
         prompter_.Message(this, QStringLiteral("无法删除 %1：%2").arg(menuPath_, f.errorString()),
                           MessageCaption(), Prompter::Icon::Critical);
@@ -253,6 +295,7 @@ void FileTree::OnDelete() {
     }
     if (onDeleted) onDeleted(menuPath_);
     UpdateFile(menuPath_);
+    SelectCurrent();
 }
 
 QString FileTree::RenameTo(const QString& typed) {
@@ -277,7 +320,11 @@ QString FileTree::RenameTo(const QString& typed) {
 }
 
 void FileTree::OnRename() {
-    RenameDialog dialog(this, prompter_, [this](const QString& typed) { return RenameTo(typed); });
+    // The box starts with the current name, selected, when it fits the box.
+    QString name = LastComponent(menuPath_);
+    if (name.endsWith(QStringLiteral(".mg"), Qt::CaseInsensitive)) name.chop(3);
+    RenameDialog dialog(
+        this, prompter_, [this](const QString& typed) { return RenameTo(typed); }, name);
     prompter_.Exec(dialog);
 }
 

@@ -22,11 +22,15 @@ public:
     QRect LabelRect(QTreeWidgetItem* item) const;
 
 Q_SIGNALS:
+    // A file chosen: a click on its label, Enter, or the arrow keys landing on it.
     void labelClicked(QTreeWidgetItem* item);
     void labelRightClicked(QTreeWidgetItem* item, const QPoint& globalPos);
+    // A click that chose nothing (beside a label, the right button elsewhere).
+    void missed();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // The folder of the opened test file as a tree in the left dock: the folder,
@@ -49,7 +53,14 @@ public:
     // built only when the folder is another one; the folder is watched, so
     // files that come and go outside the program appear and disappear.
     void SetFolderAndPath(const QString& folder, const QString& path);
-    void SetCurrentPath(const QString& path) { selectedPath_ = path; }
+    void SetCurrentPath(const QString& path) {
+        selectedPath_ = path;
+        SelectCurrent();
+    }
+    // The highlight back on the test on screen (after a choice that opened nothing).
+    void ShowCurrent() { SelectCurrent(); }
+    // Nothing on screen: no highlight.
+    void ClearCurrent();
     void Rebuild();
     // One file changed (saved): its item, or a new one in its place, shows its mark.
     void UpdateFile(const QString& path);

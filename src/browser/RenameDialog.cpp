@@ -12,10 +12,15 @@
 namespace ankora {
 
 RenameDialog::RenameDialog(QWidget* parent, Prompter& prompter,
-                           std::function<QString(const QString&)> rename)
+                           std::function<QString(const QString&)> rename, const QString& current)
     : QDialog(parent), edit_(new QLineEdit(this)), prompter_(prompter), rename_(std::move(rename)) {
     setWindowTitle(QStringLiteral("重命名"));
     edit_->setMaxLength(10);
+    // A longer name would be cut: OK would then rename the file by accident.
+    if (current.size() <= edit_->maxLength()) {
+        edit_->setText(current);
+        edit_->selectAll();
+    }
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("文件名："), this));
     row->addWidget(edit_);

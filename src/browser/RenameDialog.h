@@ -16,8 +16,10 @@ class RenameDialog : public QDialog {
     Q_OBJECT
 public:
     // rename returns the reason of a failure, or an empty text when it worked.
-    RenameDialog(QWidget* parent, Prompter& prompter,
-                 std::function<QString(const QString&)> rename);
+    // current: the name the box starts with, selected (left empty when it is
+    // longer than the box takes).
+    RenameDialog(QWidget* parent, Prompter& prompter, std::function<QString(const QString&)> rename,
+                 const QString& current = QString());
 
     QLineEdit* edit() const { return edit_; }
     void OnOK();

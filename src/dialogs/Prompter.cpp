@@ -92,6 +92,6 @@ void QtPrompter::PrintPreview(QPrinter& printer, QWidget* parent,
 
 QAction* QtPrompter::Popup(QMenu& menu, const QPoint& globalPos) { return menu.exec(globalPos); }
 
-void QtPrompter::OpenUrl(const QUrl& url) { QDesktopServices::openUrl(url); }
+bool QtPrompter::OpenUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
 }  // namespace ankora

@@ -49,7 +49,8 @@ public:
     virtual int Exec(QDialog& dialog) = 0;
     // Pops up a menu at a global position; returns the chosen action or null.
     virtual QAction* Popup(QMenu& menu, const QPoint& globalPos) = 0;
-    virtual void OpenUrl(const QUrl& url) = 0;
+    // Opens a web address in the default browser; false when none could be started.
+    virtual bool OpenUrl(const QUrl& url) = 0;
 };
 
 // The real thing: QMessageBox, QFileDialog, exec().
@@ -67,7 +68,7 @@ public:
                       const std::function<void(QPrinter*)>& paint) override;
     int Exec(QDialog& dialog) override;
     QAction* Popup(QMenu& menu, const QPoint& globalPos) override;
-    void OpenUrl(const QUrl& url) override;
+    bool OpenUrl(const QUrl& url) override;
 };
 
 // The file filter of the open and save dialogs.

@@ -72,6 +72,10 @@ EvaluationPanel::EvaluationPanel(QWidget* parent, Session& session)
     qualityList_->addItems(
         {QStringLiteral("I"), QStringLiteral("II"), QStringLiteral("III"), QStringLiteral("IV")});
     layout->addWidget(qualityList_);
+    sourceLabel_ = new QLabel(this);
+    sourceLabel_->setWordWrap(true);
+    sourceLabel_->setStyleSheet(QStringLiteral("color: #555;"));
+    layout->addWidget(sourceLabel_);
     layout->addStretch();
 
     connect(MethodButton(0), &QRadioButton::clicked, this, &EvaluationPanel::OnMethodFixed);
@@ -84,7 +88,15 @@ EvaluationPanel::EvaluationPanel(QWidget* parent, Session& session)
     // Initial update: the reflected-energy method, the result controls disabled.
     session_.SetMethod(EvaluationModel::kReflectedEnergy, QString());
     Refresh();
-    EnableResults(false);
+}
+
+void EvaluationPanel::Run(const QString& undoText, const SessionCommand& command) {
+    if (run) {
+        run(undoText, command);
+    } else {
+        command();
+        Refresh();
+    }
 }
 
 QRadioButton* EvaluationPanel::MethodButton(int method) const {
@@ -95,7 +107,10 @@ int32_t EvaluationPanel::Method() const { return session_.Method(); }
 
 void EvaluationPanel::ReadControls() {
     const int checked = methods_->checkedId();
-    session_.SetMethod(checked >= 0 ? checked : session_.Method(), percentEdit_->text());
+    const int32_t method = checked >= 0 ? checked : session_.Method();
+    const QString text = percentEdit_->text();
+    Run(QStringLiteral("评判方法"),
+        [this, method, text] { return session_.SetMethod(method, text); });
 }
 
 void EvaluationPanel::Refresh() {
@@ -106,6 +121,8 @@ void EvaluationPanel::Refresh() {
     percentEdit_->setText(m.shown.percentText);
     gradeList_->setCurrentIndex(m.shown.gradeIndex);
     qualityList_->setCurrentIndex(m.shown.qualityIndex);
+    sourceLabel_->setText(ResultSourcesText(m.shown.sources));
+    EnableResults(m.ResultsEditable());
     writing_ = false;
 }
 
@@ -126,19 +143,20 @@ void EvaluationPanel::OnMethodCombined() {
 }
 
 void EvaluationPanel::OnPercentKillFocus() {
-    ReadControls();
-    session_.PercentEdited(percentEdit_->text());
+    if (writing_) return;
+    const QString text = percentEdit_->text();
+    Run(QStringLiteral("输入密实度"), [this, text] { return session_.PercentEdited(text); });
     Refresh();
 }
 
 void EvaluationPanel::OnGradeChange(int index) {
     if (writing_) return;  // only the user's choice is stored
-    session_.GradePicked(index);
+    Run(QStringLiteral("选择密实度等级"), [this, index] { return session_.GradePicked(index); });
 }
 
 void EvaluationPanel::OnQualityChange(int index) {
     if (writing_) return;
-    session_.QualityPicked(index);
+    Run(QStringLiteral("选择质量等级"), [this, index] { return session_.QualityPicked(index); });
 }
 
 bool EvaluationPanel::eventFilter(QObject* watched, QEvent* event) {

@@ -2,9 +2,13 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <functional>
+
+#include "session/Session.h"
 
 class QButtonGroup;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QRadioButton;
 
@@ -19,6 +23,10 @@ class EvaluationPanel : public QWidget {
     Q_OBJECT
 public:
     EvaluationPanel(QWidget* parent, Session& session);
+
+    // How the panel's changes run (set by the main window, which makes them
+    // undoable); by default they simply run.
+    std::function<void(const QString& undoText, const SessionCommand& command)> run;
 
     int32_t Method() const;
     // Shows what the session's panel holds now.
@@ -36,6 +44,8 @@ public:
     QLineEdit* PercentEdit() const { return percentEdit_; }
     QComboBox* GradeList() const { return gradeList_; }
     QComboBox* QualityList() const { return qualityList_; }
+    // Which shown results were typed, worked out or read from the file.
+    QLabel* SourceLabel() const { return sourceLabel_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -43,6 +53,7 @@ protected:
 private:
     void ReadControls();  // the method and the percentage edit into the session
     void EnableResults(bool on);
+    void Run(const QString& undoText, const SessionCommand& command);
 
     Session& session_;
     QButtonGroup* methods_;
@@ -50,6 +61,7 @@ private:
     QLineEdit* percentEdit_;
     QComboBox* gradeList_;
     QComboBox* qualityList_;
+    QLabel* sourceLabel_;
     bool writing_ = false;
 };
 

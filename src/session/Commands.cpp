@@ -20,6 +20,8 @@ const CommandInfo kCommands[] = {
     {ID_FILE_EXPORT_PDF, u"导出PDF", nullptr, u"将报告导出为PDF文件\n将报告导出为PDF文件", nullptr, G::Pdf, E::PrintListReady, false},
     {ID_FILE_PRINT_SETUP, u"打印设置", u"打印设置(&R)", u"设置报告内容和打印选项\n打印设置", nullptr, G::PrintSetup, E::FileLoaded, false},
     {ID_FILE_WORD_EXPORT, u"生成Word", nullptr, u"\t\n生成Word文档", nullptr, G::Word, E::PrintListReady, false},
+    {ID_EDIT_UNDO, u"撤销", u"撤销(&U)", u"撤销上一次分析操作\n撤销", "Ctrl+Z", G::None, E::CanUndo, false},
+    {ID_EDIT_REDO, u"重做", u"重做(&Y)", u"重做撤销的分析操作\n重做", "Ctrl+Y", G::None, E::CanRedo, false},
     {ID_APP_EXIT, u"退出", u"退出(&X)", u"退出应用程序\n退出", nullptr, G::None, E::Always, false},
     {ID_VIEW_TIME, u"时域分析", nullptr, u"\t\n时域分析 ( S )", nullptr, G::TimeDomain, E::NotCurrentMode, false},
     {ID_VIEW_SPECTRUM, u"频谱分析", nullptr, u"\t\n频谱分析 ( Y )", nullptr, G::Spectrum, E::NotCurrentMode, false},
@@ -105,6 +107,10 @@ bool CommandEnabled(int id, const CommandContext& context) {
             return f.CanExpand();
         case EnableRule::CombinedMethod:
             return context.method == 2;
+        case EnableRule::CanUndo:
+            return context.canUndo;
+        case EnableRule::CanRedo:
+            return context.canRedo;
         case EnableRule::Never:
             return false;
     }

@@ -41,6 +41,8 @@ enum class EnableRule {
     CanCompress,
     CanExpand,
     CombinedMethod,  // the energy segments, with the combined evaluation only
+    CanUndo,
+    CanRedo,
     Never,
 };
 
@@ -72,6 +74,8 @@ struct CommandContext {
     const FrameState& frame;
     int32_t method;  // the evaluation panel's
     bool printListReady;
+    bool canUndo = false;
+    bool canRedo = false;
 };
 bool CommandEnabled(int id, const CommandContext& context);
 

@@ -27,6 +27,7 @@ struct FrameState {
     int32_t fileLoaded = 0;
     int32_t splitterReady = 0;
     int32_t zoomIndex = 1;
+    int32_t scrollX = 0;  // pixels of a zoomed plot scrolled out on the left
     SpectrumResult spectrumResult;
     RibbonState ribbon;
 

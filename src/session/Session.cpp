@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "analysis/Evaluation.h"
+#include "analysis/PlotGeometry.h"
 #include "dsp/Compactness.h"
 
 namespace ankora {
@@ -61,6 +62,18 @@ Session::OpenResult Session::Loaded(const TestFile::ReadResult& r, const QString
     } else {
         out.lengths = {rec.instrExposedLength, rec.instrBoltLength - rec.instrExposedLength};
     }
+    // The file's results are the analyst's: shown now, and kept at a click
+    // until the markers or the method change.
+    for (ChannelState& c : channels_)
+        c.sources.SetAll(rec.analysisSaved != 0 ? ResultSource::Saved : ResultSource::None);
+    if (rec.analysisSaved != 0 && Valid(selectedChannel_)) {
+        const ChannelState& sel = Channel(selectedChannel_);
+        panel_.ShowHeld(sel, sel.anchorLength, sel.sources);
+    } else {
+        panel_.ClearResult();
+    }
+    out.panel = true;
+    frame_.scrollX = 0;
     currentPath_ = path;
     currentFolder_ = folder;
     out.layout = true;
@@ -70,6 +83,150 @@ Session::OpenResult Session::Loaded(const TestFile::ReadResult& r, const QString
 
 void Session::RenameCurrent(const QString& from, const QString& to) {
     if (currentPath_ == from) currentPath_ = to;
+}
+
+Outcome Session::Close() {
+    Outcome out;
+    const Session fresh;
+    current_ = std::make_unique<TestFile>();
+    currentPath_.clear();
+    currentFolder_.clear();
+    for (int i = 0; i < 3; ++i) {
+        ChannelState& c = Channel(i);
+        const float zoom = c.zoom;
+        c = fresh.Channel(i);
+        c.zoom = zoom;  // the zoom is the frame's
+        c.buffersVersion = NextBuffersVersion();
+    }
+    defectStartCount_ = {};
+    defectEndCount_ = {};
+    frame_.fileLoaded = 0;
+    frame_.scrollX = 0;
+    panel_.ClearResult();
+    out.panel = true;
+    out.layout = true;
+    return out;
+}
+
+// ----- undo
+
+bool AnalysisSnapshot::SameAnalysis(const AnalysisSnapshot& other) const {
+    for (size_t i = 0; i < channels.size(); ++i) {
+        const Channel& a = channels[i];
+        const Channel& b = other.channels[i];
+        if (!ankora::SameAnalysis(a.analysis, b.analysis) || !(a.marks == b.marks) ||
+            a.defectStartCount != b.defectStartCount || a.defectEndCount != b.defectEndCount)
+            return false;
+    }
+    return panel.method == other.panel.method;
+}
+
+AnalysisSnapshot Session::Snapshot() const {
+    AnalysisSnapshot s;
+    for (int i = 0; i < 3; ++i) {
+        const ChannelState& c = Channel(i);
+        s.channels[static_cast<size_t>(i)] = {c.Analysis(), c.Marks(), c.Cursor(),
+                                              defectStartCount_[static_cast<size_t>(i)],
+                                              defectEndCount_[static_cast<size_t>(i)]};
+    }
+    s.panel = panel_;
+    s.selectedChannel = selectedChannel_;
+    return s;
+}
+
+Outcome Session::Restore(const AnalysisSnapshot& s) {
+    Outcome out;
+    for (int i = 0; i < 3; ++i) {
+        const AnalysisSnapshot::Channel& from = s.channels[static_cast<size_t>(i)];
+        ChannelState& c = Channel(i);
+        const bool filterChanged = c.filterHz != from.analysis.filterHz;
+        const bool same = ankora::SameAnalysis(c.Analysis(), from.analysis) &&
+                          c.Marks() == from.marks && c.Cursor() == from.cursor;
+        c.Analysis() = from.analysis;
+        c.Marks() = from.marks;
+        c.Cursor() = from.cursor;
+        DefectStartCount(i) = from.defectStartCount;
+        DefectEndCount(i) = from.defectEndCount;
+        if (filterChanged && frame_.fileLoaded) {
+            RebuildBuffers(c, current_->data, c.filterHz);
+            RefreshDerivedBuffers(c, current_->data, PhaseShown());
+        }
+        if (!same) out.Repaint(i);
+    }
+    panel_ = s.panel;
+    out.panel = true;
+    if (Valid(s.selectedChannel) && s.selectedChannel != selectedChannel_) {
+        if (Valid(selectedChannel_)) out.Repaint(selectedChannel_);
+        out.Repaint(s.selectedChannel);
+        selectedChannel_ = s.selectedChannel;
+    }
+    if (frame_.fileLoaded && Valid(selectedChannel_)) {
+        const RibbonValues v = PublishedValues(Channel(selectedChannel_), current_->data);
+        out.lengths = {v.exposedLength, v.anchorLength};
+        out.speeds = {v.bodySpeed, v.systemSpeed};
+    }
+    return out;
+}
+
+// ----- scrolling
+
+float Session::PixelsPerEntry(int ch) const {
+    const ChannelState& c = Channel(ch);
+    const int n = BoundedCount(current_->data.sampleCount);
+    const int w = ViewSize(ch).width();
+    switch (frame_.viewMode) {
+        case ID_VIEW_SPECTRUM:
+            return SpectrumStepX(w, n) * c.zoom;
+        case ID_VIEW_PHASE:
+        case ID_VIEW_ENERGY:
+            return PhaseStepX(w, n) * c.zoom;
+        default: {
+            const TimeScale ts = Scale(ch);
+            return ts.step * ts.zoom;
+        }
+    }
+}
+
+int Session::ContentWidth(int ch) const {
+    const int count = BoundedCount(current_->data.sampleCount);
+    if (!frame_.fileLoaded || count < 2) return 0;
+    if (!SpectralMode()) {
+        const TimeScale ts = Scale(ch);
+        return ts.X(std::min(ts.n, count) - 1) + 1;
+    }
+    const ChannelState& c = Channel(ch);
+    const int w = ViewSize(ch).width();
+    const float stepX =
+        frame_.viewMode == ID_VIEW_SPECTRUM ? SpectrumStepX(w, count) : PhaseStepX(w, count);
+    return PlotX(count - 1, stepX, c.zoom) + 1;
+}
+
+int Session::ScrollRange() const {
+    int range = 0;
+    for (int ch = 0; ch < 3; ++ch) range = std::max(range, ContentWidth(ch) - ViewSize(ch).width());
+    return range;
+}
+
+int Session::Scroll() const { return std::clamp(frame_.scrollX, 0, ScrollRange()); }
+
+Outcome Session::ScrollTo(int x) {
+    Outcome out;
+    const int next = std::clamp(x, 0, ScrollRange());
+    if (next == frame_.scrollX) return out;
+    frame_.scrollX = next;
+    out.layout = true;
+    return out;
+}
+
+Outcome Session::ZoomAt(int ch, int x, bool in) {
+    if (!Valid(ch)) return {};
+    const int at = ClampToView(ch, x);
+    const double entry = (at + Scroll()) / std::max(1e-6, double{PixelsPerEntry(ch)});
+    Outcome out = FrameCommand(in ? ID_ZOOM_IN : ID_ZOOM_OUT);
+    const double contentX = entry * PixelsPerEntry(ch);
+    frame_.scrollX = std::clamp(static_cast<int>(std::lround(contentX)) - at, 0, ScrollRange());
+    out.layout = true;
+    return out;
 }
 
 // ----- mouse and keys
@@ -93,7 +250,19 @@ Outcome Session::Press(int ch) {
     const RibbonValues v = PublishedValues(Channel(ch), current_->data);
     out.lengths = {v.exposedLength, v.anchorLength};
     out.speeds = {v.bodySpeed, v.systemSpeed};
-    const Outcome panel = SpectralMode() ? PanelClear() : RefreshEvaluation(ch);
+    Outcome panel;
+    if (SpectralMode()) {
+        panel = PanelClear();
+    } else if (Channel(ch).sources.Kept()) {
+        // A click changes nothing that the results come from: typed or
+        // saved results stay as they are.
+        ChannelState& c = Channel(ch);
+        panel_.ShowStoredResult(c, c.anchorLength);
+        panel_.shown.sources = c.sources;
+        panel.panel = true;
+    } else {
+        panel = RefreshEvaluation(ch);
+    }
     out.panel = panel.panel;
     out.Repaint(ch);
     return out;
@@ -107,6 +276,7 @@ Outcome Session::Release(int ch, int x) {
     x = ClampToView(ch, x);
     if (current_->data.sampleCount == 512 && (x % 2) != 0)
         x = ClampToView(ch, x + 1);  // the instrument's 512-sample records land on even pixels
+    x += Scroll();
     c.cursorX = static_cast<int32_t>(static_cast<float>(x) / c.zoom);
     if (selectedChannel_ == ch) PlaceCursor(c, Scale(ch), current_->data.sampleIntervalUs);
     c.cursorDistance = CursorDistance(c, current_->data.sampleIntervalUs);
@@ -117,7 +287,7 @@ Outcome Session::Release(int ch, int x) {
 Outcome Session::Drag(int ch, int x) {
     Outcome out;
     if (!Valid(ch)) return out;
-    x = ClampToView(ch, x);
+    x = ClampToView(ch, x) + Scroll();
     const auto cursorX = static_cast<int32_t>(static_cast<float>(x) / Channel(ch).zoom);
     const int target = selectedChannel_ == ch ? ch : selectedChannel_;
     if (!Valid(target)) return out;
@@ -192,7 +362,7 @@ Outcome Session::PlaceMarker(int ch, MarkerKind kind, const RibbonValues& typed)
     if (m.ended) return out;
     if (m.speedsToRibbon) out.speeds = {c.bodySpeed, c.systemSpeed};
     if (m.lengthsToRibbon) out.lengths = {c.exposedLength, c.anchorLength};
-    out.panel = RefreshEvaluation(ch).panel;
+    out.panel = Reevaluate(ch).panel;
     out.Repaint(ch);
     return out;
 }
@@ -201,7 +371,7 @@ Outcome Session::Segment(int ch, SegmentCommand command) {
     Outcome out;
     if (!Valid(ch)) return out;
     ApplySegmentCommand(Channel(ch), command, Scale(ch), current_->data.sampleCount);
-    out.panel = RefreshEvaluation(ch).panel;
+    out.panel = Reevaluate(ch).panel;
     out.Repaint(ch);
     return out;
 }
@@ -213,7 +383,10 @@ Outcome Session::ClearMarkers(int ch) {
     const bool timeDomain = !SpectralMode();
     ankora::ClearMarkers(c, current_->data, timeDomain, DefectStartCount(ch), DefectEndCount(ch));
     RefreshDerivedBuffers(c, current_->data, PhaseShown());  // the buffers changed
-    if (timeDomain) out.panel = PanelClear().panel;
+    if (timeDomain) {
+        c.sources.SetAll(ResultSource::None);
+        out.panel = PanelClear().panel;
+    }
     out.Repaint(ch);
     return out;
 }
@@ -250,6 +423,7 @@ Outcome Session::FrameCommand(int id) {
         case ID_VIEW_PHASE:
         case ID_VIEW_ENERGY:
             frame_.SetViewMode(id);
+            frame_.scrollX = Scroll();
             // The phase is worked out only for the plot that shows it.
             if (PhaseShown() && frame_.fileLoaded) {
                 for (ChannelState& c : channels_) RefreshPhase(c, current_->data);
@@ -261,6 +435,7 @@ Outcome Session::FrameCommand(int id) {
             if (id == ID_ZOOM_OUT ? frame_.Compress() : frame_.Expand()) {
                 for (ChannelState& c : channels_) c.zoom = frame_.Zoom();
             }
+            frame_.scrollX = Scroll();
             out.layout = true;
             break;
         case ID_FILL_UPPER:
@@ -292,6 +467,8 @@ Outcome Session::ApplyRibbon(const RibbonValues& typed) {
                           current_->data.sampleIntervalUs);
     if (m.speedsToRibbon) out.speeds = {c.bodySpeed, c.systemSpeed};
     if (m.lengthsToRibbon) out.lengths = {c.exposedLength, c.anchorLength};
+    // New lengths are new inputs to the results.
+    if (c.sources.Kept()) c.sources.SetAll(ResultSource::None);
     out.layout = true;
     return out;
 }
@@ -306,10 +483,12 @@ Outcome Session::RefreshEvaluation(int ch) {
         case EvaluationAction::Show:
             panel_.ShowResult(c, a.percent, c.totalLength, c.anchorLength,
                               current_->data.instrBoltLength);
+            c.sources.SetAll(ResultSource::Computed);
             out.panel = true;
             break;
         case EvaluationAction::ShowStored:
             panel_.ShowStoredResult(c, c.anchorLength);
+            panel_.shown.sources = c.sources;
             out.panel = true;
             break;
         case EvaluationAction::Clear:
@@ -320,6 +499,11 @@ Outcome Session::RefreshEvaluation(int ch) {
     return out;
 }
 
+Outcome Session::Reevaluate(int ch) {
+    Channel(ch).sources.SetAll(ResultSource::None);
+    return RefreshEvaluation(ch);
+}
+
 Outcome Session::PanelClear() {
     Outcome out;
     panel_.ClearResult();
@@ -327,25 +511,46 @@ Outcome Session::PanelClear() {
     return out;
 }
 
-void Session::SetMethod(int32_t method, const QString& percentText) {
-    if (method >= 0 && method <= 2) panel_.method = method;
+Outcome Session::SetMethod(int32_t method, const QString& percentText) {
+    Outcome out;
     panel_.percentText = percentText;
+    if (method < 0 || method > 2 || method == panel_.method) return out;
+    panel_.method = method;
+    // Results of another method, typed or not, are no longer this one's: the
+    // next refresh works them out.
+    for (ChannelState& c : channels_) c.sources.SetAll(ResultSource::None);
+    panel_.shown.sources.SetAll(ResultSource::None);
+    out.panel = true;
+    return out;
 }
 
-void Session::PercentEdited(const QString& text) {
+Outcome Session::PercentEdited(const QString& text) {
+    Outcome out;
     panel_.percentText = text;
-    panel_.PercentEdited(Valid(selectedChannel_) ? &Channel(selectedChannel_).Analysis() : nullptr,
-                         text);
+    if (text == panel_.shown.percentText) return out;  // left as it was shown: nothing typed
+    ChannelState* c = Selected();
+    panel_.PercentEdited(c ? &c->Analysis() : nullptr, text);
+    if (c) c->sources.percent = ResultSource::Typed;
+    out.panel = true;
+    return out;
 }
 
-void Session::GradePicked(int32_t index) {
-    panel_.GradePicked(Valid(selectedChannel_) ? &Channel(selectedChannel_).Analysis() : nullptr,
-                       index);
+Outcome Session::GradePicked(int32_t index) {
+    Outcome out;
+    ChannelState* c = Selected();
+    panel_.GradePicked(c ? &c->Analysis() : nullptr, index);
+    if (c) c->sources.grade = ResultSource::Typed;
+    out.panel = true;
+    return out;
 }
 
-void Session::QualityPicked(int32_t index) {
-    panel_.QualityPicked(Valid(selectedChannel_) ? &Channel(selectedChannel_).Analysis() : nullptr,
-                         index);
+Outcome Session::QualityPicked(int32_t index) {
+    Outcome out;
+    ChannelState* c = Selected();
+    panel_.QualityPicked(c ? &c->Analysis() : nullptr, index);
+    if (c) c->sources.quality = ResultSource::Typed;
+    out.panel = true;
+    return out;
 }
 
 // ----- saving

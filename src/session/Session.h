@@ -4,6 +4,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -30,6 +31,29 @@ struct Outcome {
 
     void Repaint(int ch) { repaint |= static_cast<uint8_t>(1u << ch); }
     bool Repaints(int ch) const { return layout || (repaint >> ch & 1u) != 0; }
+};
+
+// A command on the session, as the window runs it: its undo history
+// records what the command changed. Every command returning an Outcome can
+// be run so, by one line: [&] { return session.PlaceMarker(...); }.
+using SessionCommand = std::function<Outcome()>;
+
+// The analysis of the open test at one moment: what undo puts back.
+struct AnalysisSnapshot {
+    struct Channel {
+        ChannelAnalysis analysis;
+        ChannelMarks marks;
+        ChannelCursor cursor;
+        int32_t defectStartCount = 0;
+        int32_t defectEndCount = 0;
+    };
+    std::array<Channel, 3> channels;
+    EvaluationModel panel;
+    int selectedChannel = 0;
+
+    // Whether the analysis differs: the cursor, the selection and what the
+    // panel happens to show do not count.
+    bool SameAnalysis(const AnalysisSnapshot& other) const;
 };
 
 // The analysis session behind the window: the test file shown, the three
@@ -76,6 +100,21 @@ public:
     OpenResult Open(QIODevice& device, int64_t size, const QString& path, const QString& folder,
                     AnchorRule rule);
     void RenameCurrent(const QString& from, const QString& to);
+    // Nothing open any more (the open test was deleted): empty views and panel.
+    Outcome Close();
+
+    // --- undo
+    AnalysisSnapshot Snapshot() const;
+    // Puts a snapshot back: buffers follow a restored filter, the ribbon the
+    // selected channel.
+    Outcome Restore(const AnalysisSnapshot& snapshot);
+
+    // --- scrolling a zoomed plot (pixels of the plot left of the views' left edge)
+    int ScrollRange() const;
+    int Scroll() const;  // within the range as the views are now
+    Outcome ScrollTo(int x);
+    // Zooms in or out keeping the point under x (a view pixel) where it is.
+    Outcome ZoomAt(int ch, int x, bool in);
 
     // --- a channel view's mouse and keys (x in the view's pixels)
     Outcome Press(int ch);
@@ -99,11 +138,12 @@ public:
     // Typed ribbon values take effect on the selected channel.
     Outcome ApplyRibbon(const RibbonValues& typed);
 
-    // --- the evaluation panel's handlers
-    void SetMethod(int32_t method, const QString& percentText);
-    void PercentEdited(const QString& text);
-    void GradePicked(int32_t index);
-    void QualityPicked(int32_t index);
+    // --- the evaluation panel's handlers. Typed results stay until the
+    // markers or the method change.
+    Outcome SetMethod(int32_t method, const QString& percentText);
+    Outcome PercentEdited(const QString& text);
+    Outcome GradePicked(int32_t index);
+    Outcome QualityPicked(int32_t index);
 
     // --- saving
     TestRecord CollectRecord() const;
@@ -113,7 +153,14 @@ private:
     OpenResult Loaded(const TestFile::ReadResult& read, const QString& path, const QString& folder,
                       AnchorRule rule);
     Outcome RefreshEvaluation(int ch);
+    // After a change of the markers: results are worked out again.
+    Outcome Reevaluate(int ch);
     Outcome PanelClear();
+    ChannelState* Selected() {
+        return Valid(selectedChannel_) ? &Channel(selectedChannel_) : nullptr;
+    }
+    int ContentWidth(int ch) const;
+    float PixelsPerEntry(int ch) const;
     void PlaceCursorAt(int ch, int32_t cursorX);
     int ClampToView(int ch, int x) const;
     bool Valid(int ch) const { return ch >= 0 && ch < 3; }

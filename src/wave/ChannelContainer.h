@@ -4,6 +4,8 @@
 #include <array>
 #include <functional>
 
+class QScrollBar;
+
 namespace ankora {
 
 class ChannelView;
@@ -19,6 +21,8 @@ public:
     ~ChannelContainer() override;
 
     ChannelView* View(int channel) const { return views_[static_cast<size_t>(channel)]; }
+    // Shown while a zoomed plot is wider than the views.
+    QScrollBar* ScrollBar() const { return scrollBar_; }
 
     // Called on every repaint while a file is loaded (the status bar texts).
     std::function<void()> onRepaint;
@@ -33,8 +37,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void UpdateScrollBar();
+
     WaveHost& host_;
     std::array<ChannelView*, 3> views_{};
+    QScrollBar* scrollBar_ = nullptr;
 };
 
 }  // namespace ankora

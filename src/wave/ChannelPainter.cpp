@@ -13,14 +13,15 @@ namespace ankora {
 namespace {
 
 // Everything the trace layer depends on.
-QByteArray TraceKey(const Session& s, int ch, QSize sz, const QFont& font) {
+QByteArray TraceKey(const Session& s, int ch, QSize sz, qreal dpr, const QFont& font) {
     const ChannelState& c = s.Channel(ch);
     const FrameState& f = s.Frame();
     QByteArray key;
     QDataStream out(&key, QIODevice::WriteOnly);
-    out << sz << (s.SelectedChannel() == ch) << f.fillUpper << f.fillLower << c.zoom << c.ampFactor
-        << c.maxAmplitude << c.integrateMode << c.traceWidth << s.Current().data.sampleCount
-        << quint64(c.buffersVersion) << font.toString();
+    out << sz << dpr << (s.SelectedChannel() == ch) << f.fillUpper << f.fillLower << c.zoom
+        << c.ampFactor << c.maxAmplitude << c.integrateMode << c.traceWidth
+        << s.Current().data.sampleCount << quint64(c.buffersVersion) << s.Scroll()
+        << font.toString();
     return key;
 }
 
@@ -33,11 +34,13 @@ void PaintTrace(QPainter& p, const Session& s, int ch, QSize sz, const QFont& fo
                s.SelectedChannel() == ch ? SelectedBackground() : PlainBackground());
     DrawLegend(p, sz.width(), font);
     DrawCentreLine(p, sz);
+    p.translate(-s.Scroll(), 0);
     DrawTrace(p, sz, c, s.Current().data.sampleCount,
               frame.fillUpper ? 1 : (frame.fillLower ? -1 : 0), buffers);
+    p.translate(s.Scroll(), 0);
 }
 
-void PaintBase(QPainter& p, const Session& s, int ch, QSize sz, const QFont& font,
+void PaintBase(QPainter& p, const Session& s, int ch, QSize sz, qreal dpr, const QFont& font,
                TraceBuffers& buffers, TraceLayer* layer) {
     const ChannelState& c = s.Channel(ch);
     const TestRecord& rec = s.Current().data;
@@ -54,21 +57,22 @@ void PaintBase(QPainter& p, const Session& s, int ch, QSize sz, const QFont& fon
         if (timeDomain) DrawReadout(p, sz.width(), ReadoutText(0, 0, 0, 0, -1, 0, 0), font);
         return;
     }
+    const int scroll = s.Scroll();
     if (!timeDomain) {
         switch (frame.viewMode) {
             case ID_VIEW_SPECTRUM: {
                 const PlotScale scale = SpectrumPlotScale(c, n, sz.width(), sz.height());
-                DrawSpectrumPlot(p, sz, c, n, scale, c.spectrum.resolutionHz, buffers);
+                DrawSpectrumPlot(p, sz, c, n, scale, c.spectrum.resolutionHz, buffers, scroll);
                 DrawSpectrumReadouts(p, sz.width(), SpectrumReadoutsFor(c, n, scale.stepX), font);
                 break;
             }
             case ID_VIEW_PHASE:
                 DrawPhasePlot(p, sz, c, n, PhasePlotScale(n, sz.width(), sz.height()),
-                              c.spectrum.resolutionHz, buffers);
+                              c.spectrum.resolutionHz, buffers, scroll);
                 break;
             case ID_VIEW_ENERGY:
                 DrawEnergyPlot(p, sz, c, n, EnergyPlotScale(c, n, sz.width(), sz.height()),
-                               rec.sampleIntervalUs, buffers);
+                               rec.sampleIntervalUs, buffers, scroll);
                 break;
             default:
                 break;
@@ -77,9 +81,11 @@ void PaintBase(QPainter& p, const Session& s, int ch, QSize sz, const QFont& fon
     }
     const TimeScale ts = MakeTimeScale(sz.width(), rec.sampleCount, c.zoom);
     if (layer) {
-        const QByteArray key = TraceKey(s, ch, sz, font);
-        if (layer->key != key || layer->image.size() != sz) {
-            layer->image = QImage(sz, QImage::Format_RGB32);
+        const QByteArray key = TraceKey(s, ch, sz, dpr, font);
+        const QSize device = (QSizeF(sz) * dpr).toSize();
+        if (layer->key != key || layer->image.size() != device) {
+            layer->image = QImage(device, QImage::Format_RGB32);
+            layer->image.setDevicePixelRatio(dpr);
             QPainter t(&layer->image);
             PaintTrace(t, s, ch, sz, font, buffers);
             layer->key = key;
@@ -88,8 +94,12 @@ void PaintBase(QPainter& p, const Session& s, int ch, QSize sz, const QFont& fon
     } else {
         PaintTrace(p, s, ch, sz, font, buffers);
     }
+    p.translate(-scroll, 0);
     DrawBoltDiagram(p, sz, c, ts);
-    if (s.MaximisedChannel() == ch) DrawTimeAxis(p, sz, ts, c.headPos, rec.sampleIntervalUs);
+    p.translate(scroll, 0);
+    // The axis counts from the head: without one there is none, maximised or not.
+    if (s.MaximisedChannel() == ch && c.headPos > 0)
+        DrawTimeAxis(p, sz, ts, c.headPos, rec.sampleIntervalUs, scroll);
     DrawReadout(p, sz.width(),
                 ReadoutText(c.totalLength, c.exposedLength, c.anchorLength, c.cursorDistance,
                             c.cursorPos, c.headPos, rec.sampleIntervalUs),
@@ -100,12 +110,16 @@ void PaintBase(QPainter& p, const Session& s, int ch, QSize sz, const QFont& fon
 
 void PaintChannel(const Session& s, int ch, QImage& base, QImage& composed, const QFont& font,
                   TraceBuffers& buffers, TraceLayer* layer) {
-    const QSize sz = base.size();
+    // Painted in the view's pixels onto images of the screen's pixels: sharp
+    // at any scaling.
+    const QSize sz = base.deviceIndependentSize().toSize();
+    const qreal dpr = base.devicePixelRatio();
     {
         QPainter p(&base);
-        PaintBase(p, s, ch, sz, font, buffers, layer);
+        PaintBase(p, s, ch, sz, dpr, font, buffers, layer);
     }
-    if (composed.size() != sz || composed.format() != base.format()) {
+    if (composed.size() != base.size() || composed.format() != base.format() ||
+        composed.devicePixelRatio() != dpr) {
         composed = base.copy();
     } else {
         std::memcpy(composed.bits(), base.constBits(), static_cast<size_t>(base.sizeInBytes()));
@@ -114,6 +128,7 @@ void PaintChannel(const Session& s, int ch, QImage& base, QImage& composed, cons
     const ChannelState& c = s.Channel(ch);
     QPainter q(&composed);
     const TimeScale ts = MakeTimeScale(sz.width(), s.Current().data.sampleCount, c.zoom);
+    q.translate(-s.Scroll(), 0);
     if (!s.SpectralMode()) {
         DrawMarkerLines(q, sz, c, ts);
         if (s.Method() == 2) DrawSegmentLines(q, sz, c, ts);

@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include "dialogs/AmplitudeDialog.h"
 #include "dialogs/FilterDialog.h"
@@ -15,6 +16,18 @@
 #include "wave/WaveHost.h"
 
 namespace ankora {
+
+namespace {
+
+// The menu text without its padding and its key names the undo step:
+// "清除定位    Space" is 清除定位, "端      部" 端部.
+QString StepName(int id) {
+    QString text = CommandText(id).remove(QLatin1Char(' '));
+    while (!text.isEmpty() && text.back().isLetter() && text.back().unicode() < 128) text.chop(1);
+    return text;
+}
+
+}  // namespace
 
 ChannelView::ChannelView(ChannelContainer& container, WaveHost& host, int channel)
     : QWidget(&container), container_(container), host_(host), channel_(channel) {
@@ -36,15 +49,23 @@ const ChannelState& ChannelView::State() const { return host_.GetSession().Chann
 void ChannelView::Relayout(int cx, int cy) {
     host_.GetSession().SetViewSize(channel_, QSize(cx, cy));
     const QSize size(std::max(cx, 1), std::max(cy, 1));
-    if (base_.size() == size) return;
-    base_ = QImage(size, QImage::Format_RGB32);
-    composed_ = QImage(size, QImage::Format_RGB32);
+    // The images have the screen's pixels, so that nothing is scaled (blurred)
+    // on the way to the screen.
+    const qreal dpr = devicePixelRatioF();
+    const QSize device = (QSizeF(size) * dpr).toSize();
+    if (base_.size() == device && base_.devicePixelRatio() == dpr) return;
+    base_ = QImage(device, QImage::Format_RGB32);
+    base_.setDevicePixelRatio(dpr);
+    composed_ = QImage(device, QImage::Format_RGB32);
+    composed_.setDevicePixelRatio(dpr);
 }
 
 void ChannelView::resizeEvent(QResizeEvent*) { Relayout(width(), height()); }
 
 void ChannelView::Render() {
-    if (base_.size() != size()) Relayout(width(), height());
+    if (base_.deviceIndependentSize().toSize() != size() ||
+        base_.devicePixelRatio() != devicePixelRatioF())
+        Relayout(width(), height());
     PaintChannel(host_.GetSession(), channel_, base_, composed_, WaveFont(), buffers_, &trace_);
 }
 
@@ -57,9 +78,14 @@ void ChannelView::paintEvent(QPaintEvent*) {
 void ChannelView::mousePressEvent(QMouseEvent* event) {
     Session& s = S();
     if (event->button() == Qt::LeftButton) {
-        host_.Show(s.Press(channel_), this);
+        // Selecting may work the results out again (a changed method): undoable.
+        host_.Run(
+            QStringLiteral("评判"), [&s, this] { return s.Press(channel_); }, this);
     } else if (event->button() == Qt::RightButton && !s.SpectralMode()) {
         ShowContextMenu(event->globalPosition().toPoint());
+    } else if (event->button() == Qt::MiddleButton) {
+        panFromX_ = event->position().toPoint().x();
+        panFromScroll_ = s.Scroll();
     }
 }
 
@@ -69,8 +95,29 @@ void ChannelView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void ChannelView::mouseMoveEvent(QMouseEvent* event) {
+    const int x = event->position().toPoint().x();
+    if (event->buttons() & Qt::MiddleButton) {
+        // Dragging with the middle button moves a zoomed plot.
+        host_.Show(S().ScrollTo(panFromScroll_ - (x - panFromX_)), this);
+        return;
+    }
     if (!(event->buttons() & Qt::LeftButton)) return;
-    host_.Show(S().Drag(channel_, event->position().toPoint().x()), this);
+    host_.Show(S().Drag(channel_, x), this);
+}
+
+void ChannelView::wheelEvent(QWheelEvent* event) {
+    const int steps = event->angleDelta().y();
+    if (steps == 0) {
+        // A sideways wheel or a touchpad scrolls.
+        const int dx =
+            event->pixelDelta().x() != 0 ? event->pixelDelta().x() : event->angleDelta().x() / 2;
+        if (dx != 0) host_.Show(S().ScrollTo(S().Scroll() - dx), this);
+        return;
+    }
+    const bool in = steps > 0;
+    const FrameState& f = host_.GetSession().Frame();
+    if (in ? !f.CanExpand() : !f.CanCompress()) return;
+    host_.Show(S().ZoomAt(channel_, event->position().toPoint().x(), in), this);
 }
 
 void ChannelView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -82,7 +129,8 @@ void ChannelView::keyPressEvent(QKeyEvent* event) {
     Session& s = S();
     switch (event->key()) {
         case Qt::Key_Space:
-            host_.Show(s.ClearMarkers(channel_), this);
+            host_.Run(
+                StepName(ID_MARK_CLEAR), [&s, this] { return s.ClearMarkers(channel_); }, this);
             break;
         case Qt::Key_Left:
             host_.Show(s.Arrow(channel_, -1), this);
@@ -146,8 +194,15 @@ void ChannelView::ShowContextMenu(const QPoint& globalPos) {
 
 void ChannelView::RunMenuCommand(int id) {
     Session& s = S();
+    const QString text = StepName(id);
     const auto marker = [&](MarkerKind kind) {
-        host_.Show(s.PlaceMarker(channel_, kind, host_.ReadRibbon()), this);
+        const RibbonValues typed = host_.ReadRibbon();
+        host_.Run(
+            text, [&] { return s.PlaceMarker(channel_, kind, typed); }, this);
+    };
+    const auto segment = [&](SegmentCommand command) {
+        host_.Run(
+            text, [&] { return s.Segment(channel_, command); }, this);
     };
     switch (id) {
         case ID_MARK_HEAD:
@@ -166,19 +221,20 @@ void ChannelView::RunMenuCommand(int id) {
             marker(MarkerKind::DefectEnd);
             break;
         case ID_SEGMENT_INCIDENT:
-            host_.Show(s.Segment(channel_, SegmentCommand::Incident), this);
+            segment(SegmentCommand::Incident);
             break;
         case ID_SEGMENT_REFLECTED:
-            host_.Show(s.Segment(channel_, SegmentCommand::Reflected), this);
+            segment(SegmentCommand::Reflected);
             break;
         case ID_SEGMENT_CLEAR:
-            host_.Show(s.Segment(channel_, SegmentCommand::Clear), this);
+            segment(SegmentCommand::Clear);
             break;
         case ID_MARK_AMPLITUDE:
             OpenAmplitudeDialog();
             break;
         case ID_MARK_CLEAR:
-            host_.Show(s.ClearMarkers(channel_), this);
+            host_.Run(
+                text, [&] { return s.ClearMarkers(channel_); }, this);
             break;
         case ID_MARK_FILTER:
             OpenFilterDialog();
@@ -189,11 +245,15 @@ void ChannelView::RunMenuCommand(int id) {
 }
 
 void ChannelView::OnSetFilter(int32_t filterHz) {
-    host_.Show(host_.GetSession().SetFilter(channel_, filterHz), this);
+    Session& s = host_.GetSession();
+    host_.Run(
+        QStringLiteral("数字滤波"), [&] { return s.SetFilter(channel_, filterHz); }, this);
 }
 
 void ChannelView::OnSetAmplitude(int32_t maxAmplitude) {
-    host_.Show(host_.GetSession().SetAmplitude(channel_, maxAmplitude), this);
+    Session& s = host_.GetSession();
+    host_.Run(
+        QStringLiteral("幅值"), [&] { return s.SetAmplitude(channel_, maxAmplitude); }, this);
 }
 
 void ChannelView::OnSetSystemSpeed(int32_t speed) { host_.GetSession().SetSystemSpeed(speed); }

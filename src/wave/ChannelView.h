@@ -47,6 +47,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     Session& S();
@@ -59,6 +60,8 @@ private:
     QImage composed_;
     TraceBuffers buffers_;
     TraceLayer trace_;
+    int panFromX_ = 0;  // a middle-button drag: where it started
+    int panFromScroll_ = 0;
 };
 
 }  // namespace ankora

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QString>
+
 #include "analysis/Markers.h"
+#include "session/Session.h"
 
 class QWidget;
 
@@ -22,6 +25,9 @@ public:
     // Shows a command's outcome: its warning (over parent), the ribbon texts,
     // the panel, the repaints.
     virtual void Show(const Outcome& outcome, QWidget* parent) = 0;
+    // Runs a command that may change the analysis: it can be undone (as
+    // undoText) and the work counts as unsaved; then shows its outcome.
+    virtual void Run(const QString& undoText, const SessionCommand& command, QWidget* parent) = 0;
     virtual void RunCommand(int id) = 0;
 };
 

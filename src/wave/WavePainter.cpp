@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "analysis/PlotGeometry.h"
 #include "dialogs/Fonts.h"
 #include "dialogs/MarkerColours.h"
 #include "dsp/Numeric.h"
@@ -22,6 +23,25 @@ QFont AxisFont() {
     QFont f;
     f.setPixelSize(12);
     return f;
+}
+
+const struct {
+    const char16_t* label;
+    QColor colour;
+} kLegendItems[] = {{u"桩顶", kHeadColour},
+                    {u"外露", kFreeEndColour},
+                    {u"桩底", kBottomColour},
+                    {u"缺陷", QColor(0, 255, 0)}};
+
+// The labels of an axis below the plot, laid out so none collides and the
+// unit sits beside the last one.
+void DrawAxisLabels(QPainter& p, int width, int y, std::vector<AxisLabel> ticks,
+                    const QString& unit) {
+    const QFontMetrics fm = p.fontMetrics();
+    for (AxisLabel& t : ticks) t.width = fm.horizontalAdvance(t.text);
+    const AxisLabels layout = LayOutAxisLabels(std::move(ticks), fm.horizontalAdvance(unit), width);
+    for (const AxisLabel& l : layout.labels) TextAt(p, l.x, y, l.text);
+    TextAt(p, layout.unitX, y, unit);
 }
 
 void VerticalNotXor(QPainter& p, int x, int y0, int y1, const QPen& pen) {
@@ -51,22 +71,27 @@ void AxisLine(QPainter& p, QSize size) {
 QColor SelectedBackground() { return {204, 255, 255}; }
 QColor PlainBackground() { return {255, 255, 255}; }
 
+LegendLayout LegendFor(QPainter& p, int width, const QFont& font) {
+    const QFontMetrics fm(font, p.device());
+    std::array<int, 4> widths{};
+    for (size_t i = 0; i < 4; ++i)
+        widths[i] = fm.horizontalAdvance(QString::fromUtf16(kLegendItems[i].label));
+    // Measured on the widest readout a test gives, so the legend keeps its place
+    // while the cursor moves.
+    const int readout =
+        fm.horizontalAdvance(ReadoutText(88.888f, 8.888f, 88.888f, 88.888f, 2000, 1, 20));
+    return LayOutLegend(width, widths, fm.height(), readout);
+}
+
 void DrawLegend(QPainter& p, int width, const QFont& font) {
-    static const struct {
-        const char16_t* label;
-        QColor colour;
-    } items[] = {{u"桩顶", kHeadColour},
-                 {u"外露", kFreeEndColour},
-                 {u"桩底", kBottomColour},
-                 {u"缺陷", kDefectEndColour}};
-    const int x0 = LegendX0(width);
+    const LegendLayout layout = LegendFor(p, width, font);
     p.setFont(font);
-    for (int i = 0; i < 4; ++i) {
-        const int x = x0 + 40 * i;
+    for (size_t i = 0; i < 4; ++i) {
+        const int x = layout.x[i];
         p.setPen(Qt::black);
-        TextAt(p, x, 10, QString::fromUtf16(items[i].label));
-        p.setPen(QPen(items[i].colour, 1));
-        p.drawLine(x, 30, x + 30, 30);
+        TextAt(p, x, 10, QString::fromUtf16(kLegendItems[i].label));
+        p.setPen(QPen(kLegendItems[i].colour, 1));
+        p.drawLine(x, layout.lineY, x + kLegendLine, layout.lineY);
     }
 }
 
@@ -133,73 +158,101 @@ void DrawBoltDiagram(QPainter& p, QSize size, const ChannelState& c, const TimeS
     }
 }
 
-void DrawTimeAxis(QPainter& p, QSize size, const TimeScale& ts, int32_t headPos,
-                  int32_t intervalUs) {
+void DrawTimeAxis(QPainter& p, QSize size, const TimeScale& ts, int32_t headPos, int32_t intervalUs,
+                  int scroll) {
     const int w = size.width(), h = size.height();
     const int yb = h - (2 * h) / 40;
+    const int labelTop = h - (3 * h) / 80;
     p.setPen(QPen(Qt::black, 1));
     p.setFont(SongFont(10.5));
     p.drawLine(0, yb, w, yb);
-    for (const TimeTick& t : TimeAxisTicks(ts, headPos, intervalUs)) {
-        p.drawLine(t.x, yb, t.x, t.major ? h - h / 40 : h - (3 * h) / 80);
-        if (t.major) TextAt(p, t.x, h - (3 * h) / 80, t.label);
+    const std::vector<TimeTick> ticks = TimeAxisTicks(ts, headPos, intervalUs);
+    std::vector<AxisLabel> labels;
+    for (const TimeTick& t : ticks) {
+        const int x = t.x - scroll;
+        if (t.major && x >= 0 && x < w) labels.push_back({x, 0, t.label});
     }
-    TextAt(p, w - 40, h - (3 * h) / 80, QStringLiteral("ms"));
+    const QFontMetrics fm = p.fontMetrics();
+    for (AxisLabel& l : labels) l.width = fm.horizontalAdvance(l.text);
+    const QString unit = QStringLiteral("ms");
+    const AxisLabels layout = LayOutAxisLabels(std::move(labels), fm.horizontalAdvance(unit), w);
+    // A long tick for each label shown; a tick whose label was left out stays
+    // short, so that it never runs through the digits of another.
+    std::vector<int> labelled;
+    for (const AxisLabel& l : layout.labels) labelled.push_back(l.tickX);
+    for (const TimeTick& t : ticks) {
+        const int x = t.x - scroll;
+        if (x < 0 || x > w) continue;
+        const bool longTick =
+            t.major && std::find(labelled.begin(), labelled.end(), x) != labelled.end();
+        p.drawLine(x, yb, x, longTick ? h - h / 40 : labelTop);
+    }
+    for (const AxisLabel& l : layout.labels) TextAt(p, l.x, labelTop, l.text);
+    TextAt(p, layout.unitX, labelTop, unit);
 }
 
 void DrawReadout(QPainter& p, int width, const QString& text, const QFont& font) {
+    const LegendLayout layout = LegendFor(p, width, font);
     p.setFont(font);
     p.setPen(Qt::black);
-    TextAt(p, width - p.fontMetrics().horizontalAdvance(text) - 20, 10, text);
+    const int x = std::min(layout.readoutX, width - p.fontMetrics().horizontalAdvance(text) - 20);
+    TextAt(p, x, layout.readoutY, text);
 }
 
 void DrawSpectrumPlot(QPainter& p, QSize size, const ChannelState& c, int n, const PlotScale& scale,
-                      float resolutionHz, TraceBuffers& b) {
+                      float resolutionHz, TraceBuffers& b, int scroll) {
     n = std::clamp(n, 0, 2048);
+    p.translate(-scroll, 0);
     PlotPolyline(p, size, n, scale.lo, scale.scaleY, scale.stepX, c.zoom, b, [&c](int i) {
         return static_cast<double>(c.spectrumBuffer[static_cast<size_t>(i)]);
     });
+    p.translate(scroll, 0);
     const int w = size.width(), h = size.height();
     AxisLine(p, size);
     p.setFont(AxisFont());
+    std::vector<AxisLabel> labels;
     for (int m = 0; m <= 10; ++m) {
         const int xm = m * w / 10;
         p.drawLine(xm, h - 20, xm, h - 15);
-        if (m < 10)
-            TextAt(p, xm, h - 14,
-                   QString::asprintf("%0.1f", TickKHz(xm, scale.stepX, c.zoom, resolutionHz)));
+        const double kHz = TickKHz(xm + scroll, scale.stepX, c.zoom, resolutionHz);
+        if (m < 10) labels.push_back({xm, 0, QString::asprintf("%0.1f", kHz)});
     }
-    TextAt(p, w - 50, h - 14, QStringLiteral("(kHz)"));
+    DrawAxisLabels(p, w, h - 14, std::move(labels), QStringLiteral("(kHz)"));
     TextAt(p, 10, 10, QStringLiteral("A"));
 }
 
 void DrawSpectrumReadouts(QPainter& p, int width, const SpectrumReadouts& c, const QFont& font) {
     p.setFont(font);
     p.setPen(Qt::black);
-    const int left = width - width / 8;
     const QString first = QString::asprintf("FMAX:%.2f KHz", static_cast<double>(c.fmaxKHz));
+    const QString second = QString::asprintf("Cur:%.2f KHz", static_cast<double>(c.curKHz));
+    // An eighth of the width from the right, or as far left as the texts need.
+    const int widest = std::max(p.fontMetrics().horizontalAdvance(first),
+                                p.fontMetrics().horizontalAdvance(second));
+    const int left = std::max(0, std::min(width - width / 8, width - widest - 10));
     TextAt(p, left, 10, first);
-    TextAt(p, left, p.fontMetrics().height() + 20,
-           QString::asprintf("Cur:%.2f KHz", static_cast<double>(c.curKHz)));
+    TextAt(p, left, p.fontMetrics().height() + 20, second);
 }
 
 void DrawPhasePlot(QPainter& p, QSize size, const ChannelState& c, int n, const PlotScale& scale,
-                   float resolutionHz, TraceBuffers& b) {
+                   float resolutionHz, TraceBuffers& b, int scroll) {
     const int count = std::clamp(n, 0, 2048);
+    p.translate(-scroll, 0);
     PlotPolyline(p, size, count, scale.lo, scale.scaleY, scale.stepX, c.zoom, b,
                  [&c](int i) { return static_cast<double>(c.phaseTable[static_cast<size_t>(i)]); });
+    p.translate(scroll, 0);
     const int w = size.width(), h = size.height();
     const int f = std::min(n, w);
     AxisLine(p, size);
     p.setFont(AxisFont());
+    std::vector<AxisLabel> labels;
     for (int m = 0; m <= 10; ++m) {
         const int xm = m * f / 10;
         p.drawLine(xm, h - 20, xm, h - 15);
-        if (m < 10)
-            TextAt(p, xm, h - 14,
-                   QString::asprintf("%0.2f", TickKHz(xm, scale.stepX, c.zoom, resolutionHz)));
+        const double kHz = TickKHz(xm + scroll, scale.stepX, c.zoom, resolutionHz);
+        if (m < 10) labels.push_back({xm, 0, QString::asprintf("%0.2f", kHz)});
     }
-    TextAt(p, f - 50, h - 14, QStringLiteral("(kHz)"));
+    DrawAxisLabels(p, w, h - 14, std::move(labels), QStringLiteral("(kHz)"));
     const int t = p.fontMetrics().height();
     TextAt(p, 5, 0, QStringLiteral("180°"));
     TextAt(p, 5, h - t - 20, QStringLiteral("-180°"));
@@ -208,21 +261,27 @@ void DrawPhasePlot(QPainter& p, QSize size, const ChannelState& c, int n, const 
 }
 
 void DrawEnergyPlot(QPainter& p, QSize size, const ChannelState& c, int n, const PlotScale& scale,
-                    int32_t intervalUs, TraceBuffers& b) {
+                    int32_t intervalUs, TraceBuffers& b, int scroll) {
     const int count = std::clamp(n, 0, 2048);
+    p.translate(-scroll, 0);
     PlotPolyline(p, size, count, scale.lo, scale.scaleY, scale.stepX, c.zoom, b, [&c](int i) {
         return static_cast<double>(c.energyTable[static_cast<size_t>(i)]);
     });
+    p.translate(scroll, 0);
     const int w = size.width(), h = size.height();
     const int g = std::min(n, w);
     AxisLine(p, size);
     p.setFont(AxisFont());
+    const double shift = scale.stepX > 0.0f ? scroll / static_cast<double>(scale.stepX) : 0.0;
+    std::vector<AxisLabel> labels;
     for (int i = 0; i <= 10; ++i) {
         const int xi = g * i / 10;
         p.drawLine(xi, h - 20, xi, h - 15);
-        if (i < 10) TextAt(p, xi, h - 14, QString::number(EnergyTickUs(i, n, intervalUs, c.zoom)));
+        if (i < 10)
+            labels.push_back(
+                {xi, 0, QString::number(EnergyTickUs(i, n, intervalUs, c.zoom, shift))});
     }
-    TextAt(p, g - 50, h - 14, QStringLiteral("(us)"));
+    DrawAxisLabels(p, w, h - 14, std::move(labels), QStringLiteral("(us)"));
     TextAt(p, 10, 10, QStringLiteral("E"));
 }
 

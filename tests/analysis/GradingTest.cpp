@@ -109,3 +109,25 @@ TEST_F(EvaluationTest, WindowAndCombinedMethodsWithoutTheirMarkers) {
 
 }  // namespace
 }  // namespace ankora
+
+namespace ankora {
+namespace {
+
+TEST(ResultSources, ThePanelSaysWhichResultsWereTyped) {
+    ResultSources s;
+    EXPECT_EQ(ResultSourcesText(s), QString());
+    EXPECT_FALSE(s.Kept());
+    s.SetAll(ResultSource::Computed);
+    EXPECT_EQ(ResultSourcesText(s), QStringLiteral("计算：密实度%、密实度等级、质量等级"));
+    EXPECT_FALSE(s.Kept());
+    s.quality = ResultSource::Typed;
+    EXPECT_EQ(ResultSourcesText(s),
+              QStringLiteral("计算：密实度%、密实度等级；手动输入：质量等级"));
+    EXPECT_TRUE(s.Kept());
+    s.SetAll(ResultSource::Saved);
+    EXPECT_EQ(ResultSourcesText(s), QStringLiteral("文件中保存：密实度%、密实度等级、质量等级"));
+    EXPECT_TRUE(s.Kept());
+}
+
+}  // namespace
+}  // namespace ankora

@@ -123,3 +123,83 @@ TEST(SpectralPlots, AxesAndScales) {
 
 }  // namespace
 }  // namespace ankora
+
+namespace ankora {
+namespace {
+
+// Every label right of its tick, inside the view, clear of the one before;
+// the unit beside the last one kept and inside the view too.
+void ExpectClear(const AxisLabels& a, int unitWidth, int width) {
+    int right = -1000;
+    for (const AxisLabel& l : a.labels) {
+        EXPECT_GT(l.x, l.tickX) << l.text.toStdString();  // no tick through its digits
+        EXPECT_GE(l.x, right + kAxisLabelGap) << l.text.toStdString();
+        EXPECT_LE(l.x + l.width, width - 1) << l.text.toStdString();
+        right = l.x + l.width;
+    }
+    if (!a.labels.empty()) {
+        EXPECT_EQ(a.unitX, right + kAxisLabelGap);  // beside the last label, not on it
+    }
+    EXPECT_LE(a.unitX + unitWidth, width - 1);
+}
+
+TEST(AxisLabels, ThinnedFromTheirWidthsWithTheUnitBesideTheLast) {
+    // Ten labels at a tenth of the width each, as the spectrum axis has them.
+    const struct {
+        int width, labelWidth, unitWidth;
+        size_t kept;
+    } cases[] = {
+        {1500, 30, 36, 10},                   // room for all
+        {600, 34, 36, 9},                     // "(kHz)" needs the room of the last one
+        {300, 34, 36, 4},                     // every other one
+        {120, 40, 36, 1},   {40, 40, 36, 0},  // not even one: the unit alone, inside
+    };
+    for (const auto& c : cases) {
+        std::vector<AxisLabel> ticks;
+        for (int m = 0; m < 10; ++m)
+            ticks.push_back({m * c.width / 10, c.labelWidth, QString::number(m * 9.984, 'f', 2)});
+        const AxisLabels a = LayOutAxisLabels(ticks, c.unitWidth, c.width);
+        SCOPED_TRACE(c.width);
+        EXPECT_EQ(a.labels.size(), c.kept);
+        ExpectClear(a, c.unitWidth, c.width);
+        if (!a.labels.empty()) EXPECT_EQ(a.labels.front().text, ticks.front().text);
+    }
+}
+
+TEST(AxisLabels, TicksOffTheViewAndOutOfOrderAreHandled) {
+    // Time-axis labels come left and right of the head; a scrolled plot has some off the view.
+    const std::vector<AxisLabel> ticks = {{400, 40, "2.000"},
+                                          {-50, 46, "-2.000"},
+                                          {200, 40, "0.000"},
+                                          {790, 40, "6.000"},
+                                          {600, 40, "4.000"}};
+    const AxisLabels a = LayOutAxisLabels(ticks, 20, 800);
+    QStringList texts;
+    for (const AxisLabel& l : a.labels) texts << l.text;
+    // 6.000 would run past the right edge.
+    EXPECT_EQ(texts, (QStringList{"0.000", "2.000", "4.000"}));
+    ExpectClear(a, 20, 800);
+}
+
+TEST(Legend, KeepsClearOfTheReadout) {
+    const std::array<int, 4> labels{24, 24, 24, 24};
+    // Wide view: where the instrument software has it.
+    const LegendLayout wide = LayOutLegend(1600, labels, 16, 420);
+    EXPECT_EQ(wide.x[0], 1600 - (2 * 1600) / 3);
+    EXPECT_EQ(wide.x[1] - wide.x[0], 40);
+    EXPECT_EQ(wide.readoutY, 10);
+    // Narrower: moved left, same line.
+    const LegendLayout moved = LayOutLegend(800, labels, 16, 480);
+    EXPECT_LE(moved.x[3] + kLegendLine + 10, moved.readoutX);
+    EXPECT_EQ(moved.readoutY, 10);
+    // Too narrow for one line: the readout goes under the legend's lines.
+    const LegendLayout stacked = LayOutLegend(500, labels, 16, 480);
+    EXPECT_GT(stacked.readoutY, stacked.lineY);
+    // Large text: the colour lines go under the labels, not through them.
+    const LegendLayout big = LayOutLegend(1600, {40, 40, 40, 40}, 28, 600);
+    EXPECT_GE(big.lineY, 10 + 28);
+    EXPECT_GE(big.x[1] - big.x[0], 40 + 10);
+}
+
+}  // namespace
+}  // namespace ankora

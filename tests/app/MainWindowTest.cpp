@@ -153,7 +153,10 @@ TEST_F(MainWindowTest, OpeningAFileFillsTheViewsRibbonAndPanel) {
     EXPECT_EQ(r->Edit(ID_EDIT_ANCHOR_LENGTH)->text(), QStringLiteral("2.800"));
     for (int ch = 0; ch < 3; ++ch)
         EXPECT_EQ(S().Channel(ch).compactnessPct, rec.Channel(ch).compactnessPct);
-    EXPECT_TRUE(frame->EvalPanel()->PercentEdit()->text().isEmpty());  // controls wait for a click
+    // The panel shows the opened file's results at once, marked as read from it.
+    EXPECT_EQ(frame->EvalPanel()->PercentEdit()->text(),
+              QString::number(rec.Channel(S().SelectedChannel()).compactnessPct));
+    EXPECT_TRUE(frame->EvalPanel()->SourceLabel()->text().startsWith(QStringLiteral("文件中保存")));
 
     // The spectrum result kept is channel 3's.
     std::array<int16_t, 2048> buffer{};

@@ -1,8 +1,12 @@
+#include <QAction>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
 
+#include "app/MainWindow.h"
 #include "app/RecentFileList.h"
+#include "app/RibbonBar.h"
 #include "browser/FileTree.h"
 #include "browser/FolderListing.h"
 #include "browser/RenameDialog.h"
@@ -329,7 +333,16 @@ TEST_F(Browser, RenamingTheCurrentFileKeepsSaveAndRecentInStep) {
 
 TEST_F(Browser, DeleteFromTheMenu) {
     OpenWithDialog(JoinPath(folder, QStringLiteral("A01.mg")));
+    // Asked first; 取消 keeps the file.
     prompter.menuChoices = {ID_TREE_DELETE};
+    prompter.confirmAnswers = {false};
+    ClickLabel(Child(QStringLiteral("a03.mg")), Qt::RightButton);
+    ASSERT_EQ(prompter.questions.size(), 1u);
+    EXPECT_TRUE(prompter.questions[0].contains(QStringLiteral("a03.mg")));
+    EXPECT_TRUE(QFile::exists(JoinPath(folder, QStringLiteral("a03.mg"))));
+
+    prompter.menuChoices = {ID_TREE_DELETE};
+    prompter.confirmAnswers = {true};
     ClickLabel(Child(QStringLiteral("a03.mg")), Qt::RightButton);
     EXPECT_FALSE(QFile::exists(JoinPath(folder, QStringLiteral("a03.mg"))));
     EXPECT_FALSE(Children().contains(QStringLiteral("a03.mg")));
@@ -339,6 +352,73 @@ TEST_F(Browser, DeleteFromTheMenu) {
     ClickLabel(Root(), Qt::RightButton);  // the folder names no file
     EXPECT_FALSE(prompter.LastMessage().isEmpty());
     EXPECT_TRUE(QDir(folder).exists());
+}
+
+TEST_F(Browser, TheHighlightIsAlwaysTheTestOnScreen) {
+    OpenWithDialog(JoinPath(folder, QStringLiteral("A01.mg")));
+    const auto highlighted = [&] {
+        return Tree()->currentItem() ? Tree()->currentItem()->text(0) : QString();
+    };
+    ASSERT_EQ(highlighted(), QStringLiteral("A01.mg"));
+    // Deleting another file, a menu dismissed, a click on the folder: A01 stays.
+    prompter.menuChoices = {ID_TREE_DELETE};
+    prompter.confirmAnswers = {true};
+    ClickLabel(Child(QStringLiteral("a03.mg")), Qt::RightButton);
+    EXPECT_EQ(highlighted(), QStringLiteral("A01.mg"));
+    prompter.menuChoices = {0};
+    ClickLabel(Child(QStringLiteral("b02.mg")), Qt::RightButton);
+    EXPECT_EQ(highlighted(), QStringLiteral("A01.mg"));
+    ClickLabel(Root());
+    EXPECT_EQ(highlighted(), QStringLiteral("A01.mg"));
+
+    // The keys open where they land, as a click does.
+    Tree()->setFocus();
+    QTest::keyClick(Tree(), Qt::Key_Down);
+    EXPECT_EQ(S().CurrentPath(), JoinPath(folder, QStringLiteral("b02.mg")));
+    EXPECT_EQ(highlighted(), QStringLiteral("b02.mg"));
+    QTest::keyClick(Tree(), Qt::Key_Down);  // broken.mg cannot be read
+    EXPECT_EQ(prompter.LastMessage(), QStringLiteral("无法读取文件"));
+    EXPECT_EQ(S().CurrentPath(), JoinPath(folder, QStringLiteral("b02.mg")));
+    EXPECT_EQ(highlighted(), QStringLiteral("b02.mg"));
+    Tree()->setCurrentItem(Child(QStringLiteral("C04.mg")));
+    QTest::keyClick(Tree(), Qt::Key_Return);
+    EXPECT_EQ(S().CurrentPath(), JoinPath(folder, QStringLiteral("C04.mg")));
+
+    // Unsaved work kept with 取消: the highlight goes back to the test on screen.
+    View(0)->OnSetAmplitude(900);
+    prompter.saveChoices = {Prompter::SaveChoice::Cancel};
+    ClickLabel(Child(QStringLiteral("A01.mg")));
+    EXPECT_EQ(S().CurrentPath(), JoinPath(folder, QStringLiteral("C04.mg")));
+    EXPECT_EQ(highlighted(), QStringLiteral("C04.mg"));
+
+    // Deleting the test on screen empties the views and says so.
+    prompter.menuChoices = {ID_TREE_DELETE};
+    prompter.confirmAnswers = {true};
+    prompter.questions.clear();
+    ClickLabel(Child(QStringLiteral("C04.mg")), Qt::RightButton);
+    ASSERT_EQ(prompter.questions.size(), 1u);
+    EXPECT_TRUE(prompter.questions[0].contains(QStringLiteral("正在分析")));
+    EXPECT_EQ(frame->Frame().fileLoaded, 0);
+    EXPECT_TRUE(S().CurrentPath().isEmpty());
+    EXPECT_EQ(Tree()->currentItem(), nullptr);
+    EXPECT_EQ(frame->StatusElement(0)->text(), QStringLiteral("已删除 C04.mg，视图已清空"));
+    EXPECT_FALSE(frame->Unsaved());
+    EXPECT_FALSE(frame->Ribbon()->Action(ID_FILE_SAVE)->isEnabled());
+}
+
+TEST_F(Browser, TheRenameBoxStartsWithTheNameSelected) {
+    OpenWithDialog(JoinPath(folder, QStringLiteral("A01.mg")));
+    prompter.menuChoices = {ID_TREE_RENAME};
+    QString shown, selected;
+    prompter.dialogAnswers.push_back([&](QDialog& d) {
+        auto& dialog = static_cast<RenameDialog&>(d);
+        shown = dialog.edit()->text();
+        selected = dialog.edit()->selectedText();
+        return QDialog::Rejected;
+    });
+    ClickLabel(Child(QStringLiteral("b02.mg")), Qt::RightButton);
+    EXPECT_EQ(shown, QStringLiteral("b02"));
+    EXPECT_EQ(selected, QStringLiteral("b02"));
 }
 
 TEST(FolderListing, PathRulesAndNameChecks) {

@@ -34,6 +34,7 @@ public:
     std::deque<bool> confirmAnswers;     // 确定 / 取消
     std::vector<QString> questions;      // what AskSave and Confirm asked
     std::deque<QString> openAnswers;
+    std::vector<QString> openDirs;  // where the open dialogs started
     std::deque<QString> saveAnswers;
     std::vector<QString> proposedNames;  // what the save dialogs proposed
     std::vector<QString> saveFilters;
@@ -49,6 +50,7 @@ public:
     std::deque<int> menuChoices;  // command ids; 0 dismisses the menu
     std::vector<MenuShown> menus;
     std::vector<QUrl> urls;
+    bool browserStarts = true;
 
     void Message(QWidget*, const QString& text, const QString& caption, Icon icon) override {
         messages.push_back({text, caption, icon});
@@ -67,7 +69,10 @@ public:
         confirmAnswers.pop_front();
         return yes;
     }
-    QString OpenFile(QWidget*, const QString&, const QString&) override { return Pop(openAnswers); }
+    QString OpenFile(QWidget*, const QString& dir, const QString&) override {
+        openDirs.push_back(dir);
+        return Pop(openAnswers);
+    }
     QString SaveFile(QWidget*, const QString&, const QString& proposed, const QString& filter,
                      const QString& suffix, const QString& title) override {
         proposedNames.push_back(proposed);
@@ -123,7 +128,10 @@ public:
         }
         return nullptr;
     }
-    void OpenUrl(const QUrl& url) override { urls.push_back(url); }
+    bool OpenUrl(const QUrl& url) override {
+        urls.push_back(url);
+        return browserStarts;
+    }
 
     QString LastMessage() const { return messages.empty() ? QString() : messages.back().text; }
 

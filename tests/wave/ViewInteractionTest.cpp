@@ -114,11 +114,9 @@ TEST_F(Analysis, FixedLengthTypedValuesApplyAtTheFirstClickOutside) {
     ASSERT_TRUE(Box(ID_EDIT_EXPOSED_LENGTH)->isEnabled());
 
     QTest::mouseClick(Box(ID_EDIT_EXPOSED_LENGTH), Qt::LeftButton);
-    Box(ID_EDIT_EXPOSED_LENGTH)->setText(QStringLiteral("0.25"));
-    QTest::mouseClick(Box(ID_EDIT_ANCHOR_LENGTH),
-                      Qt::LeftButton);  // the other box of the pair: nothing yet
     Box(ID_EDIT_ANCHOR_LENGTH)->setText(QStringLiteral("3.0"));
-    EXPECT_EQ(State(0).bodySpeed, 5000);
+    Box(ID_EDIT_EXPOSED_LENGTH)->setText(QStringLiteral("0.25"));
+    EXPECT_EQ(State(0).bodySpeed, 5000);  // typing alone applies nothing
     Click(2, 500);  // outside: applied to the view selected when the click arrives
     EXPECT_EQ(State(0).bodySpeed, 6250);    // 0.25 m over 8 samples of 10 us
     EXPECT_EQ(State(0).systemSpeed, 4316);  // 3.0 m over 139 samples
