@@ -28,7 +28,9 @@ QByteArray UsageText() {
            "               lengths,compactness,defects\n"
            "       ankora-cli summary [--csv OUT] FILE|FOLDER...\n"
            "       ankora-cli word [--template 1|2] [--per-page N] [--fill upper|lower|none]\n"
-           "                [--screen-height H] (--out OUT.docx | --records) FILE...\n";
+           "                [--screen-height H] (--out OUT.docx | --records) FILE...\n"
+           "       ankora-cli pick [--channel 1|2|3|all] FILE...\n"
+           "       ankora-cli analyse --auto [--write] FILE...\n";
 }
 
 void ErrorLine(Output& io, const QString& path, const QString& message) {
