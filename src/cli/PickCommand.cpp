@@ -10,6 +10,7 @@
 #include "analysis/Markers.h"
 #include "analysis/ReflectionPicker.h"
 #include "cli/CliSupport.h"
+#include "cli/InterruptGuard.h"
 #include "cli/JsonWriter.h"
 #include "record/SafeWrite.h"
 #include "session/Session.h"
@@ -168,8 +169,14 @@ int RunAnalyse(const QStringList& given, Output& io) {
         io.Err(UsageText());
         return kUsage;
     }
+    // Ctrl+C or a kill stops between files: each file is written whole or not at all.
+    const InterruptGuard interrupts;
     int code = kOk;
     for (const QString& path : files) {
+        if (InterruptGuard::Flag().load()) {
+            io.Err(QByteArrayLiteral("interrupted: the files left were not analysed\n"));
+            return kUnreadable;
+        }
         // A fresh session per file (on the heap: it holds every view's buffers).
         const auto owner = std::make_unique<Session>();
         Session& session = *owner;
