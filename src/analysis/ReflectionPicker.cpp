@@ -36,6 +36,7 @@ constexpr double kVoidSure = 0.6;    // from the first drop to nothing at the se
 constexpr double kCrowdClear = 0.6;  // neighbours of the echo, of its size: confidence falls
 constexpr double kCrowdSure = 1.0;
 constexpr double kDetectZ = 6.0;        // an echo stands this far out of the noise
+constexpr double kNearDetectZ = 4.0;    // or this far where the design puts the bottom
 constexpr double kStrengthSpan = 6.0;   // and is fully believed this much further
 constexpr double kMarginSpan = 0.5;     // a rival this much weaker leaves no doubt
 constexpr double kNoDesignTrust = 0.6;  // without a design length to compare with
@@ -114,7 +115,8 @@ std::optional<Trace> Prepare(const PickInput& in) {
     }
     // Lengths from a file are outside input: a bottom far beyond the record is
     // as good as one just beyond it.
-    t.exposedTrip = std::isfinite(t.exposedTrip) ? std::min(t.exposedTrip, double{n}) : 0.0;
+    t.exposedTrip =
+        std::isfinite(t.exposedTrip) ? std::min(t.exposedTrip, static_cast<double>(n)) : 0.0;
     t.expected = std::isfinite(t.expected) ? std::min(t.expected, 4.0 * n) : 0.0;
     return t;
 }
@@ -254,18 +256,22 @@ PickResult PickReflections(const PickInput& in) {
 
     // The echoes: peaks of the incident's polarity (the bottom, a drop in
     // impedance, reflects with it) that stand out of the noise.
-    std::vector<Peak> peaks;
-    for (int lag = low; lag <= high; ++lag) {
-        const double v = value(lag);
-        if (v > value(lag - 1) && v >= value(lag + 1) && v >= kDetectZ * noise)
-            peaks.push_back({lag, v});
-    }
-    if (peaks.empty()) return out;
-
     const bool design = expected > 0;
     const auto nearDesign = [&](const Peak& p) {
         return design && std::abs(p.lag / expected - 1.0) <= kNearEdge;
     };
+    std::vector<Peak> peaks;
+    for (int lag = low; lag <= high; ++lag) {
+        const double v = value(lag);
+        if (v <= value(lag - 1) || v < value(lag + 1)) continue;
+        // Where the design puts the bottom, a weaker echo is still a better
+        // guess than one elsewhere (it is given no confidence below kDetectZ).
+        const Peak p{lag, v};
+        if (v >= kDetectZ * noise || (nearDesign(p) && v >= kNearDetectZ * noise))
+            peaks.push_back(p);
+    }
+    if (peaks.empty()) return out;
+
     // The top of a void: a drop in impedance that ends again soon after, as a
     // share of the echo (1: an equal rise).
     const int voidSpan = in.systemSpeed > 0
