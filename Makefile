@@ -4,7 +4,7 @@ DEBUG_DIR := build/debug
 RELEASE_DIR := build/release
 FUZZ_DIR := build/fuzz
 
-.PHONY: setup test release run bench bench-memory tsan fuzz fuzz-build fuzz-paint samples clean check-office
+.PHONY: setup test release run bench bench-pick bench-memory tsan fuzz fuzz-build fuzz-paint samples clean check-office
 
 setup:
 	./scripts/setup.sh
@@ -33,6 +33,11 @@ bench: release
 	$(RELEASE_DIR)/bench/ankora_view_bench
 	$(RELEASE_DIR)/bench/ankora_browser_bench
 	$(RELEASE_DIR)/bench/ankora_report_bench
+
+# How often the automatic picking finds the bottom of simulated bolts (not a timing benchmark).
+bench-pick: setup $(RELEASE_DIR)/CMakeCache.txt
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target ankora_pick_bench
+	$(RELEASE_DIR)/bench/ankora_pick_bench
 
 # The Word export's worker under ThreadSanitizer while the window opens files.
 TSAN_DIR := build/tsan

@@ -39,15 +39,11 @@ void UpdateLengthsOrSpeeds(ChannelState& c, const MarkerEnv& env, MarkerOutcome&
             SpeedFrom(c.anchorLength, static_cast<int64_t>(c.bottomPos) - c.freeEndPos, dt);
         out.speedsToRibbon = true;
     } else if (env.fixedSpeed && !env.fixedLength) {
-        c.exposedLength =
-            static_cast<float>(std::floor(1000.0 * (static_cast<double>(c.freeEndPos) - c.headPos) *
-                                          0.5 * c.bodySpeed * dt / 1000000.0) /
-                               1000.0);
-        c.anchorLength = static_cast<float>(
-            std::floor(1000.0 * (static_cast<double>(c.bottomPos) - c.freeEndPos) * 0.5 *
-                       c.systemSpeed * dt / 1000000.0) /
-            1000.0);
-        c.totalLength = c.anchorLength + c.exposedLength;
+        const MarkerLengths l = LengthsAtFixedSpeeds(c.headPos, c.freeEndPos, c.bottomPos,
+                                                     c.bodySpeed, c.systemSpeed, dt);
+        c.exposedLength = l.exposed;
+        c.anchorLength = l.anchored;
+        c.totalLength = l.total;
         out.lengthsToRibbon = true;
     }
 }
@@ -81,16 +77,9 @@ void RemoveCursor(ChannelState& c) {
     c.cursorSet = 0;
 }
 
-}  // namespace
-
-int32_t ClampToSamples(int32_t position, int32_t sampleCount) {
-    return std::clamp(position, 1, std::max(1, sampleCount - 1));
-}
-
-MarkerOutcome PlaceMarker(ChannelState& c, MarkerKind kind, const MarkerEnv& env) {
+// A marker command with the marker going to sample `at`.
+MarkerOutcome Place(ChannelState& c, MarkerKind kind, int32_t at, const MarkerEnv& env) {
     MarkerOutcome out;
-    // Markers go only on samples that exist.
-    const int32_t at = ClampToSamples(env.scale.SampleAt(c.cursorX), env.sampleCount);
     const int32_t cur = c.cursorPos;
     bool valid = false;
     switch (kind) {
@@ -170,6 +159,37 @@ MarkerOutcome PlaceMarker(ChannelState& c, MarkerKind kind, const MarkerEnv& env
         AutoPlace(c, env);
     UpdateLengthsOrSpeeds(c, env, out);
     return out;
+}
+
+}  // namespace
+
+MarkerLengths LengthsAtFixedSpeeds(int32_t head, int32_t freeEnd, int32_t bottom, int32_t bodySpeed,
+                                   int32_t systemSpeed, int32_t intervalUs) {
+    MarkerLengths l;
+    l.exposed = static_cast<float>(std::floor(1000.0 * (static_cast<double>(freeEnd) - head) * 0.5 *
+                                              bodySpeed * intervalUs / 1000000.0) /
+                                   1000.0);
+    l.anchored = static_cast<float>(std::floor(1000.0 * (static_cast<double>(bottom) - freeEnd) *
+                                               0.5 * systemSpeed * intervalUs / 1000000.0) /
+                                    1000.0);
+    l.total = l.anchored + l.exposed;
+    return l;
+}
+
+int32_t ClampToSamples(int32_t position, int32_t sampleCount) {
+    return std::clamp(position, 1, std::max(1, sampleCount - 1));
+}
+
+MarkerOutcome PlaceMarker(ChannelState& c, MarkerKind kind, const MarkerEnv& env) {
+    // Markers go only on samples that exist.
+    return Place(c, kind, ClampToSamples(env.scale.SampleAt(c.cursorX), env.sampleCount), env);
+}
+
+MarkerOutcome PlaceMarkerAt(ChannelState& c, MarkerKind kind, int32_t sample,
+                            const MarkerEnv& env) {
+    c.cursorPos = ClampToSamples(sample, env.sampleCount);
+    c.cursorSet = 1;
+    return Place(c, kind, c.cursorPos, env);
 }
 
 float CursorDistance(const ChannelState& c, int32_t intervalUs) {

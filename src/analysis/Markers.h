@@ -39,8 +39,20 @@ struct MarkerOutcome {
     bool lengthsToRibbon = false;  // write exposedLength/anchorLength into the length boxes
 };
 
+// Lengths from the markers with the speeds fixed, as the marker commands work
+// them out: each part cut to whole millimetres, the total their sum.
+struct MarkerLengths {
+    float exposed = 0.0f;
+    float anchored = 0.0f;
+    float total = 0.0f;
+};
+MarkerLengths LengthsAtFixedSpeeds(int32_t head, int32_t freeEnd, int32_t bottom, int32_t bodySpeed,
+                                   int32_t systemSpeed, int32_t intervalUs);
+
 // The five marker commands of the context menu.
 MarkerOutcome PlaceMarker(ChannelState& c, MarkerKind kind, const MarkerEnv& env);
+// The same command with the cursor put on a sample first (automatic picking).
+MarkerOutcome PlaceMarkerAt(ChannelState& c, MarkerKind kind, int32_t sample, const MarkerEnv& env);
 
 // Places the cursor at cursorX and recomputes Pos.
 void PlaceCursor(ChannelState& c, const TimeScale& scale, int32_t intervalUs);

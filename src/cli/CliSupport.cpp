@@ -31,7 +31,9 @@ QByteArray UsageText() {
            "                [--screen-height H] [ISSUE...] (--out OUT.docx | --records) FILE...\n"
            "         ISSUE: --report-number TEXT --issue-date TEXT\n"
            "                --signers TESTER,REVIEWER,APPROVER --summary-page on|off\n"
-           "                --wave-range all|bolt --issue-block on|off --depth-scale on|off\n";
+           "                --wave-range all|bolt --issue-block on|off --depth-scale on|off\n"
+           "       ankora-cli pick [--channel 1|2|3|all] FILE...\n"
+           "       ankora-cli analyse --auto [--write] FILE...\n";
 }
 
 void ErrorLine(Output& io, const QString& path, const QString& message) {

@@ -21,6 +21,8 @@ int RunSetInfo(const QStringList& args, Output& io);
 int RunReport(const QStringList& args, Output& io);
 int RunSummary(const QStringList& args, Output& io);
 int RunWord(const QStringList& args, Output& io);
+int RunPick(const QStringList& args, Output& io);
+int RunAnalyse(const QStringList& args, Output& io);
 
 namespace {
 
@@ -227,6 +229,8 @@ int Run(const QStringList& args, Output& io) {
     if (command == QStringLiteral("report")) return RunReport(rest, io);
     if (command == QStringLiteral("summary")) return RunSummary(rest, io);
     if (command == QStringLiteral("word")) return RunWord(rest, io);
+    if (command == QStringLiteral("pick")) return RunPick(rest, io);
+    if (command == QStringLiteral("analyse")) return RunAnalyse(rest, io);
     io.Err(UsageText());
     return kUsage;
 }

@@ -1,9 +1,11 @@
 #include "session/Session.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "analysis/Evaluation.h"
 #include "analysis/PlotGeometry.h"
+#include "analysis/ReflectionPicker.h"
 #include "dsp/Compactness.h"
 
 namespace ankora {
@@ -345,6 +347,11 @@ Outcome Session::ToggleMaximise(int ch) {
 // ----- context menu and dialogs
 
 Outcome Session::PlaceMarker(int ch, MarkerKind kind, const RibbonValues& typed) {
+    return Mark(ch, kind, std::nullopt, typed);
+}
+
+Outcome Session::Mark(int ch, MarkerKind kind, std::optional<int32_t> sample,
+                      const RibbonValues& typed) {
     Outcome out;
     if (!Valid(ch)) return out;
     ChannelState& c = Channel(ch);
@@ -357,7 +364,8 @@ Outcome Session::PlaceMarker(int ch, MarkerKind kind, const RibbonValues& typed)
     env.fixedLength = frame_.ribbon.fixedLength == 1;
     env.defectStartCount = &DefectStartCount(ch);
     env.defectEndCount = &DefectEndCount(ch);
-    const MarkerOutcome m = ankora::PlaceMarker(c, kind, env);
+    const MarkerOutcome m =
+        sample ? ankora::PlaceMarkerAt(c, kind, *sample, env) : ankora::PlaceMarker(c, kind, env);
     out.warning = m.error;
     if (m.ended) return out;
     if (m.speedsToRibbon) out.speeds = {c.bodySpeed, c.systemSpeed};
@@ -365,6 +373,53 @@ Outcome Session::PlaceMarker(int ch, MarkerKind kind, const RibbonValues& typed)
     out.panel = Reevaluate(ch).panel;
     out.Repaint(ch);
     return out;
+}
+
+Session::AutoPickResult Session::AutoPick(int channel, const RibbonValues& typed) {
+    AutoPickResult result;
+    if (!frame_.fileLoaded) return result;
+    std::vector<int> order;
+    for (int ch = 0; ch < 3; ++ch) {
+        if ((channel < 0 || channel == ch) && ch != selectedChannel_) order.push_back(ch);
+    }
+    // The selected channel last: the panel and the ribbon end on it.
+    if (channel < 0 || channel == selectedChannel_) order.push_back(selectedChannel_);
+    const TestRecord& rec = current_->data;
+    Outcome& out = result.outcome;
+    for (const int ch : order) {
+        if (!Valid(ch)) continue;
+        ChannelState& c = Channel(ch);
+        // The boxes hold the selected channel's values; another channel's are
+        // what selecting it would show.
+        const RibbonValues r = ch == selectedChannel_ ? typed : PublishedValues(c, rec);
+        const PickResult pick = PickReflections(
+            PickInputFor(*current_, ch, c.filterHz, r.bodySpeed > 0 ? r.bodySpeed : c.bodySpeed,
+                         r.systemSpeed > 0 ? r.systemSpeed : c.systemSpeed));
+        result.confidence[static_cast<size_t>(ch)] = pick.bottom ? pick.confidence : 0.0f;
+        if (!pick.head || !pick.freeEnd || !pick.bottom || pick.confidence < kAutoPickMinConfidence)
+            continue;
+        // The picks replace the three markers; defects and energy segments stay.
+        c.headPos = c.freeEndPos = c.bottomPos = 0;
+        c.headSet = c.freeEndSet = c.bottomSet = 0;
+        const std::pair<MarkerKind, int32_t> steps[] = {{MarkerKind::Head, *pick.head},
+                                                        {MarkerKind::Bottom, *pick.bottom},
+                                                        {MarkerKind::FreeEnd, *pick.freeEnd}};
+        for (const auto& [kind, sample] : steps) {
+            const Outcome step = Mark(ch, kind, sample, r);
+            if (!step.warning.isEmpty()) out.warning = step.warning;
+            if (ch == selectedChannel_) {
+                if (step.speeds) out.speeds = step.speeds;
+                if (step.lengths) out.lengths = step.lengths;
+            }
+            out.panel = out.panel || step.panel;
+            out.repaint |= step.repaint;
+        }
+        // A command refused (a free end after a defect, say) leaves its message.
+        result.placed[static_cast<size_t>(ch)] = c.headSet == 1 && c.bottomSet == 1 &&
+                                                 c.headPos == *pick.head &&
+                                                 c.bottomPos == *pick.bottom;
+    }
+    return result;
 }
 
 Outcome Session::Segment(int ch, SegmentCommand command) {

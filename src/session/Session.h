@@ -19,6 +19,9 @@
 
 namespace ankora {
 
+// Automatic picking places markers on a channel only when it is at least this sure.
+inline constexpr float kAutoPickMinConfidence = 0.5f;
+
 // What a command did, for the window to show: a warning, new texts for the
 // ribbon's boxes, a panel to redraw, views to repaint.
 struct Outcome {
@@ -127,6 +130,16 @@ public:
 
     // --- the context menu and the dialogs of a channel view
     Outcome PlaceMarker(int ch, MarkerKind kind, const RibbonValues& typed);
+    // Finds the head, free end and bottom on a channel (0..2) or on all three
+    // (-1) and places them with the marker commands, replacing those three
+    // markers, on each channel whose pick is at least kAutoPickMinConfidence
+    // sure. typed: the ribbon's boxes, which belong to the selected channel.
+    struct AutoPickResult {
+        Outcome outcome;
+        std::array<std::optional<float>, 3> confidence;  // the channels looked at
+        std::array<bool, 3> placed{};
+    };
+    AutoPickResult AutoPick(int channel, const RibbonValues& typed);
     Outcome Segment(int ch, SegmentCommand command);
     Outcome ClearMarkers(int ch);
     Outcome SetFilter(int ch, int32_t filterHz);
@@ -152,6 +165,7 @@ public:
 private:
     OpenResult Loaded(const TestFile::ReadResult& read, const QString& path, const QString& folder,
                       AnchorRule rule);
+    Outcome Mark(int ch, MarkerKind kind, std::optional<int32_t> sample, const RibbonValues& typed);
     Outcome RefreshEvaluation(int ch);
     // After a change of the markers: results are worked out again.
     Outcome Reevaluate(int ch);
