@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QPageSize>
@@ -47,7 +48,7 @@ struct Tests {
 
 Tests& Shared() {
     static std::unique_ptr<Tests> tests;
-    if (!tests) tests = std::make_unique<Tests>(100);
+    if (!tests) tests = std::make_unique<Tests>(200);
     return *tests;
 }
 
@@ -78,46 +79,52 @@ void BM_PageImage150(benchmark::State& state) {
 }
 BENCHMARK(BM_PageImage150)->Arg(16)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// A Word document of 100 tests through the report-writing library beside the
-// executables.
-void BM_WordExport100(benchmark::State& state) {
-    const int perPage = static_cast<int>(state.range(0));
+// A whole template-one Word export of N tests at one per page through the
+// report-writing library beside the executables: reading, records, page
+// pictures, their encoding and the package.
+void BM_WordExport(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
     ankora::WordExportJob job;
-    job.report = Shared().Job(perPage, 100);
+    job.report = Shared().Job(1, count);
     job.outputPath = Shared().dir.filePath(QStringLiteral("out.docx"));
     job.libraryPath = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../src"))
                           .filePath(QStringLiteral("WordLibrary"));
     for (auto _ : state) {
         const ankora::WordExportResult r = ankora::RunWordExport(job);
-        if (r.libraryMissing) state.SkipWithError("WordLibrary not found");
+        if (!r.written) state.SkipWithError(r.failure.toUtf8().constData());
         benchmark::DoNotOptimize(r.tests);
     }
+    state.counters["MB"] = static_cast<double>(QFileInfo(job.outputPath).size()) / 1e6;
 }
-BENCHMARK(BM_WordExport100)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WordExport)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The page pictures of the same export, drawn and PNG-encoded, and nothing else.
-void BM_PagePicturesPng100(benchmark::State& state) {
-    const int perPage = static_cast<int>(state.range(0));
-    const ankora::ReportBook book = ankora::BuildReportBook(Shared().Job(perPage, 100));
+// The same page pictures drawn into images and nothing else: what the export
+// cannot do without.
+void BM_PagePicturesDrawOnly(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const ankora::ReportBook book = ankora::BuildReportBook(Shared().Job(1, count));
     const std::span<const ankora::TestReport> tests(book.tests);
     for (auto _ : state) {
-        const int pictures = perPage == 1 ? 100 : (100 + perPage - 1) / perPage;
-        for (int i = 0; i < pictures; ++i) {
-            const QImage picture =
-                perPage == 1
-                    ? ankora::MakeSingleTestPicture(book.job, tests[static_cast<size_t>(i)])
-                    : ankora::MakePagePicture(
-                          book.job,
-                          tests.subspan(static_cast<size_t>(i * perPage),
-                                        static_cast<size_t>(std::min(perPage, 100 - i * perPage))));
-            QBuffer buffer;
-            buffer.open(QIODevice::WriteOnly);
-            QImageWriter(&buffer, "png").write(picture);
-            benchmark::DoNotOptimize(buffer.size());
+        for (int i = 0; i < count; ++i) {
+            const QImage picture = ankora::PagePicture(book.job, tests, i, count);
+            benchmark::DoNotOptimize(picture.constBits());
         }
     }
 }
-BENCHMARK(BM_PagePicturesPng100)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PagePicturesDrawOnly)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A page picture PNG-encoded as the library stores it.
+void BM_PagePicturePng(benchmark::State& state) {
+    const ankora::ReportBook book = ankora::BuildReportBook(Shared().Job(1, 1));
+    const QImage picture = ankora::PagePicture(book.job, book.tests, 0, 1);
+    for (auto _ : state) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter(&buffer, "png").write(picture);
+        benchmark::DoNotOptimize(buffer.size());
+    }
+}
+BENCHMARK(BM_PagePicturePng)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

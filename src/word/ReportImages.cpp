@@ -41,40 +41,86 @@ double PictureFontPoints(int n) {
     }
 }
 
-QImage MakeSingleTestPicture(const ReportJob& job, const TestReport& test) {
+namespace {
+
+// Pictures are drawn without smoothing the text: they keep the few colours of
+// the drawing, which the report-writing library stores at four bits a pixel.
+QFont PictureFont(double points) {
+    QFont font = ReportFont(points);
+    font.setStyleStrategy(QFont::NoAntialias);
+    return font;
+}
+
+// The 序号 of a test, in the band above its body or cell.
+void Number(QPainter& p, int left, int bottom, int index) {
+    const QString text = QStringLiteral("序号：%1").arg(index + 1);
+    p.setPen(QPen(Qt::black, 1));
+    TextAt(p, left, bottom - p.fontMetrics().height(), text);
+}
+
+void PictureNumber(QPainter& p, int page, int pages) {
+    if (page <= 0) return;
+    p.setFont(PictureFont(PictureFontPoints(8)));
+    FitText(p, QRect(0, kPictureHeight - 60, kPictureWidth, 50), PageNumberText(page, pages),
+            Qt::AlignHCenter | Qt::AlignVCenter);
+}
+
+}  // namespace
+
+QImage MakeSingleTestPicture(const ReportJob& job, const TestReport& test, int page, int pages) {
     QImage image = Surface(kPictureWidth, kPictureHeight);
     QPainter p(&image);
-    p.setFont(ReportFont(PictureFontPoints(1)));
+    const bool issue = job.settings.issueBlock == 1;
+    p.setFont(PictureFont(PictureFontPoints(1)));
     const QRect body = Edges(100, 100, 1980, 2650);
+    if (issue) Number(p, 100, 95, test.index);
     if (test.readable) {
         DrawSingleTestBody(p, body, test, job);
     } else {
         DrawUnreadableTest(p, body, test);
     }
+    if (issue) PictureNumber(p, page, pages);
     return image;
 }
 
-QImage MakePagePicture(const ReportJob& job, std::span<const TestReport> tests) {
+QImage MakePagePicture(const ReportJob& job, std::span<const TestReport> tests, int page,
+                       int pages) {
     const int n = job.settings.testsPerPage;
+    const bool issue = job.settings.issueBlock == 1;
     QImage image = Surface(kPictureWidth, kPictureHeight);
     QPainter p(&image);
-    const int rh = kPictureHeight / (n / 2) - 10;
+    // With the numbers: a band for 序号 above every cell and one for the page at the bottom.
+    p.setFont(PictureFont(PictureFontPoints(n)));
+    const int band = issue ? p.fontMetrics().height() + 4 : 0;
+    const int bottom = issue ? kPictureHeight - 70 : kPictureHeight;
+    const int rh = bottom / (n / 2) - 10;
     // The right column ends a line's width inside the picture, so that its frame shows.
     const int right = kPictureWidth - ReportLineWidth(p);
     for (int k = 1; k <= n && k <= static_cast<int>(tests.size()); ++k) {
         const TestReport& test = tests[static_cast<size_t>(k - 1)];
-        p.setFont(ReportFont(PictureFontPoints(n)));
+        p.setFont(PictureFont(PictureFontPoints(n)));
         const int r = (k - 1) / 2;
-        const int top = r * (rh + 10);
+        const int top = r * (rh + 10) + band;
         const bool left = k % 2 == 1;
-        const QRect cell = Edges(left ? 0 : 1045, top, left ? 1035 : right, top + rh);
+        const QRect cell = Edges(left ? 0 : 1045, top, left ? 1035 : right, r * (rh + 10) + rh);
+        if (issue) Number(p, cell.left() + 4, top, test.index);
         if (test.readable) {
             DrawTestCell(p, cell, test, job.fills);
         } else {
             DrawUnreadableTest(p, cell, test);
         }
     }
+    if (issue) PictureNumber(p, page, pages);
     return image;
+}
+
+QImage PagePicture(const ReportJob& job, std::span<const TestReport> tests, int page, int pages) {
+    const int n = job.settings.testsPerPage;
+    if (n == 1)
+        return MakeSingleTestPicture(job, tests[static_cast<size_t>(page)], page + 1, pages);
+    const size_t first = static_cast<size_t>(page) * static_cast<size_t>(n);
+    const size_t count = std::min(tests.size() - first, static_cast<size_t>(n));
+    return MakePagePicture(job, tests.subspan(first, count), page + 1, pages);
 }
 
 void DrawSpectrumFigure(QPainter& p, int L, int T, int R, int B, const WaveFigureData& wave,
@@ -133,7 +179,7 @@ QImage WaveSpectrumPicture(const TestReport& test, Fills fills, int scale) {
     scale = std::max(1, scale);
     QImage image = Surface(600 * scale, 400 * scale);
     QPainter p(&image);
-    if (scale > 1) p.setFont(ReportFont(9.0 * scale));
+    if (scale > 1) p.setFont(PictureFont(9.0 * scale));
     DrawCompactWaveFigure(p, 0, 0, 600 * scale, 200 * scale, test.figure, fills);
     DrawSpectrumFigure(p, 0, 200 * scale, 600 * scale, 400 * scale, test.figure, fills);
     return image;

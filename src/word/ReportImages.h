@@ -18,10 +18,18 @@ inline constexpr int kPictureHeight = 2750;
 double PictureFontPoints(int testsPerPage);
 
 // A single-test page picture: the body of the single-test page without header
-// and title. An unreadable test gives its frame with the reason.
-QImage MakeSingleTestPicture(const ReportJob& job, const TestReport& test);
-// A page picture of up to testsPerPage cells (an unreadable test's cell says so).
-QImage MakePagePicture(const ReportJob& job, std::span<const TestReport> tests);
+// and title. An unreadable test gives its frame with the reason. With the
+// issue shown (the settings' issueBlock), its 序号 above it and "第 page 页 共
+// pages 页" under it (page from 1; 0 leaves the number out).
+QImage MakeSingleTestPicture(const ReportJob& job, const TestReport& test, int page = 0,
+                             int pages = 0);
+// A page picture of up to testsPerPage cells (an unreadable test's cell says
+// so), each cell under its 序号 when the issue is shown.
+QImage MakePagePicture(const ReportJob& job, std::span<const TestReport> tests, int page = 0,
+                       int pages = 0);
+// Picture page (0-based) of pages of the tests: one test each at one per page,
+// else testsPerPage cells.
+QImage PagePicture(const ReportJob& job, std::span<const TestReport> tests, int page, int pages);
 
 // The spectrum figure of a test's channel in (L, T, R, B).
 void DrawSpectrumFigure(QPainter& p, int L, int T, int R, int B, const WaveFigureData& wave,

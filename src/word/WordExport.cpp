@@ -7,6 +7,7 @@
 
 #include "record/SafeWrite.h"
 #include "report/ResultTexts.h"
+#include "report/SummaryTable.h"
 #include "word/BitmapFile.h"
 #include "word/ReportImages.h"
 #include "word/WordRecords.h"
@@ -26,6 +27,8 @@ struct Entries {
     DrawBmpFn drawBmp = nullptr;
     CloseWordFn close = nullptr;
     WriteNoteFn note = nullptr;
+    WriteReportInfoFn reportInfo = nullptr;
+    WriteInfoMultiExFn writeMultiEx = nullptr;
     WriteInfoTemplateTwoBitmapFn writeTwoBitmap = nullptr;
     SaveStatusFn saveStatus = nullptr;
     DiscardFn discard = nullptr;
@@ -45,7 +48,9 @@ bool Resolve(QLibrary& lib, bool templateTwo, Entries& e) {
     } else {
         e.openMulti = Entry<OpenWordMultiFn>(lib, "OpenWord_MG_Multi");
         e.writeMulti = Entry<WriteInfoMultiFn>(lib, "WirteInfo_MG_Multi");
+        e.writeMultiEx = Entry<WriteInfoMultiExFn>(lib, "MG_WriteInfoMultiEx");
     }
+    e.reportInfo = Entry<WriteReportInfoFn>(lib, "MG_WriteReportInfo");
     e.drawBmp = Entry<DrawBmpFn>(lib, "MG_DrawBMP");
     e.enter = Entry<EnterFn>(lib, "Enter");
     e.close = Entry<CloseWordFn>(lib, "ColseWord");
@@ -70,9 +75,10 @@ void HandOver(DrawBmpFn drawBmp, const QImage& picture) {
     drawBmp(&bitmap);
 }
 
-// Every listed test, built once; those with a saved analysis take part.
+// Every listed test, built once; those with a saved analysis take part. The
+// others stay in all, for the counts.
 std::vector<TestReport> Selection(const ReportSettings& s, WordExportResult& result,
-                                  QString& title) {
+                                  std::vector<TestReport>* all = nullptr) {
     std::vector<TestReport> tests;
     for (int i = 0; i < s.printList.size(); ++i) {
         TestReport t = BuildTestReport(s.PrintPath(i), s, i);
@@ -80,19 +86,27 @@ std::vector<TestReport> Selection(const ReportSettings& s, WordExportResult& res
             result.problems << t.name + QStringLiteral(": ") + t.unreadableReason;
             result.leftOut << t.path;
             result.unreadable = true;
-            continue;
-        }
-        // The title is the project block's of the last file read, as before.
-        title = t.title;
-        if (!t.savedAnalysis) {
+        } else if (!t.savedAnalysis) {
             result.leftOut << t.path;
-            continue;
+        } else {
+            if (!t.missing.isEmpty())
+                result.problems << t.name + QStringLiteral(": ") + t.DamageText();
+            TestReport kept = t;
+            kept.index = static_cast<int>(tests.size());
+            tests.push_back(std::move(kept));
         }
-        if (!t.missing.isEmpty()) result.problems << t.name + QStringLiteral(": ") + t.DamageText();
-        t.index = static_cast<int>(tests.size());
-        tests.push_back(std::move(t));
+        if (all) all->push_back(std::move(t));
     }
     return tests;
+}
+
+// The report's title: the settings', else the first test's that has one.
+QString DocumentTitle(const ReportSettings& s, const std::vector<TestReport>& tests) {
+    if (!s.reportTitle.isEmpty()) return s.reportTitle;
+    for (const TestReport& t : tests) {
+        if (!t.title.isEmpty()) return t.title;
+    }
+    return QString();
 }
 
 QString SaveFailure(int32_t status) {
@@ -173,28 +187,44 @@ WordExportResult RunWordExport(const WordExportJob& job, const WordProgress& pro
         return result;
     };
 
-    QString title;
-    const std::vector<TestReport> tests = Selection(s, result, title);
+    std::vector<TestReport> all;
+    const std::vector<TestReport> tests = Selection(s, result, &all);
     const int count = static_cast<int>(tests.size());
     const int n = s.testsPerPage;
     const int pictures = n == 1 ? count : PageCount(count, n);
-    const int total = count + pictures;
+    // The last step is the document itself: packing waits for the pictures' encoding.
+    const int total = count + pictures + 1;
     int done = 0;
     const auto step = [&] {
         if (progress) progress(++done, total);
     };
 
+    const QString title = DocumentTitle(s, all);
     if (two) {
         e.openTwo(Utf16(title), Utf16(job.outputPath));
     } else {
         e.openMulti(Utf16(title));
+    }
+    if (e.reportInfo) {
+        QString unit;
+        for (const TestReport& t : all) {
+            if (t.readable && !t.testingUnit.isEmpty()) {
+                unit = t.testingUnit;
+                break;
+            }
+        }
+        const QString standard = StandardName(s.standardIndex);
+        const ReportInfo info{Utf16(unit), Utf16(standard), Utf16(s.reportNumber),
+                              Utf16(s.issueDate)};
+        e.reportInfo(&info);
     }
     for (const TestReport& test : tests) {
         if (cancelled()) return drop();
         if (two) {
             const TemplateTwoRecord r = BuildTemplateTwoRecord(test);
             // The BMP beside the test file stays as before; the document embeds the
-            // picture drawn now, never a file that may be left from another day.
+            // picture drawn now, at print resolution, never a file that may be
+            // left from another day.
             WriteWaveSpectrumBitmap(test, job.report.fills, job.bitmapDepth);
             if (e.writeTwoBitmap) {
                 const QImage picture = WaveSpectrumPicture(test, job.report.fills, 3)
@@ -206,36 +236,34 @@ WordExportResult RunWordExport(const WordExportJob& job, const WordProgress& pro
             }
         } else {
             const MultiRecord r = BuildMultiRecord(test);
-            e.writeMulti(&r.info);
+            if (e.writeMultiEx) {
+                e.writeMultiEx(&r.info, &r.extra);
+            } else {
+                e.writeMulti(&r.info);
+            }
         }
         ++result.tests;
         step();
     }
-    if (e.note && !result.problems.isEmpty()) {
-        const QString note = QStringLiteral("以下文件不完整或无法读取：\n") +
-                             result.problems.join(QLatin1Char('\n'));
-        e.note(Utf16(note));
+    if (e.note) {
+        // The counts of every listed test, as the summary table gives them.
+        e.note(Utf16(CountResults(all).Text()));
+        if (!result.problems.isEmpty()) {
+            const QString note = QStringLiteral("以下文件不完整或无法读取：\n") +
+                                 result.problems.join(QLatin1Char('\n'));
+            e.note(Utf16(note));
+        }
     }
     e.enter();
-    if (n == 1) {
-        for (const TestReport& test : tests) {
-            if (cancelled()) return drop();
-            HandOver(e.drawBmp, MakeSingleTestPicture(job.report, test));
-            ++result.pagePictures;
-            step();
-        }
-    } else {
-        for (int page = 0; page < pictures; ++page) {
-            if (cancelled()) return drop();
-            const auto first = tests.begin() + static_cast<ptrdiff_t>(page) * n;
-            const auto last = tests.begin() + std::min<ptrdiff_t>(count, (page + 1) * n);
-            HandOver(e.drawBmp, MakePagePicture(job.report, std::span(first, last)));
-            ++result.pagePictures;
-            step();
-        }
+    for (int page = 0; page < pictures; ++page) {
+        if (cancelled()) return drop();
+        HandOver(e.drawBmp, PagePicture(job.report, tests, page, pictures));
+        ++result.pagePictures;
+        step();
     }
     if (cancelled()) return drop();
     e.close(Utf16(job.outputPath));
+    step();
     if (e.saveStatus) {
         const int32_t status = e.saveStatus();
         result.written = status == MG_SAVED;
@@ -253,8 +281,7 @@ WordExportResult RunWordExport(const WordExportJob& job, const WordProgress& pro
 WordExportResult ForEachWordTest(const WordExportJob& job,
                                  const std::function<void(const TestReport&)>& test) {
     WordExportResult result;
-    QString title;
-    for (const TestReport& t : Selection(job.report.settings, result, title)) {
+    for (const TestReport& t : Selection(job.report.settings, result)) {
         ++result.tests;
         test(t);
     }

@@ -66,6 +66,10 @@ MultiRecord BuildMultiRecord(const TestReport& t) {
     m.status = t.analysed ? MG_TEST_ANALYSED : MG_TEST_NOT_ANALYSED;
     m.qualityGrade = n.qualityGrade;
     m.boltType = n.boltType;
+    r.verdict = VerdictText(t.verdict);
+    r.extra.compactnessGrade = n.compactnessGradeIndex;
+    r.extra.rockGrade = n.rockGrade;
+    r.extra.verdict = Utf16(r.verdict);
     return r;
 }
 

@@ -14,6 +14,8 @@ namespace ankora {
 struct MultiRecord {
     std::array<QString, 8> texts;
     MultiTestInfo info{};
+    QString verdict;
+    MultiTestExtra extra{};  // 密实度等级, 围岩等级 and the verdict
     // The 27 values in order, as the command line prints them (null for no value).
     QByteArray Json() const;
 };

@@ -21,6 +21,9 @@ void BodyWriter::Begin() {
 
 void BodyWriter::End() {
     x_.Start("w:sectPr");
+    x_.Empty("w:footerReference");
+    x_.Attr("w:type", "default");
+    x_.Attr("r:id", "rIdFooter");
     x_.Empty("w:pgSz");
     x_.Attr("w:w", kPageWidth);
     x_.Attr("w:h", kPageHeight);
@@ -65,10 +68,11 @@ void BodyWriter::Runs(const QString& text) {
     x_.End();
 }
 
-void BodyWriter::Paragraph(const char* style, const QString& text) {
+void BodyWriter::Paragraph(const char* style, const QString& text, bool pageBreakBefore) {
     x_.Start("w:p");
     x_.Start("w:pPr");
     x_.Property("w:pStyle", "w:val", style);
+    if (pageBreakBefore) x_.Empty("w:pageBreakBefore");
     x_.End();
     Runs(text);
     x_.End();

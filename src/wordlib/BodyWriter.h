@@ -33,7 +33,7 @@ public:
     bool HasError() const { return x_.HasError(); }
 
     // Newlines in text become line breaks, tabs become tabs.
-    void Paragraph(const char* style, const QString& text);
+    void Paragraph(const char* style, const QString& text, bool pageBreakBefore = false);
     // An inline picture alone in a paragraph.
     void Picture(const PictureRef& ref, int docPrId, Extent size, bool pageBreakBefore);
 

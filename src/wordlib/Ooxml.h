@@ -29,6 +29,8 @@ inline constexpr QLatin1StringView kRelStyles(
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles");
 inline constexpr QLatin1StringView kRelSettings(
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/settings");
+inline constexpr QLatin1StringView kRelFooter(
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/footer");
 inline constexpr QLatin1StringView kRelImage(
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image");
 

@@ -79,6 +79,8 @@ QByteArray ContentTypesXml() {
                 "application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml");
     ContentType(x, "Override", "PartName", "/word/settings.xml",
                 "application/vnd.openxmlformats-officedocument.wordprocessingml.settings+xml");
+    ContentType(x, "Override", "PartName", "/word/footer1.xml",
+                "application/vnd.openxmlformats-officedocument.wordprocessingml.footer+xml");
     ContentType(x, "Override", "PartName", "/docProps/core.xml",
                 "application/vnd.openxmlformats-package.core-properties+xml");
     ContentType(x, "Override", "PartName", "/docProps/app.xml",
@@ -114,6 +116,7 @@ QByteArray DocumentRelsXml(const std::vector<PictureRef>& pictures) {
     Relationship(x, QStringLiteral("rIdStyles"), ooxml::kRelStyles, QStringLiteral("styles.xml"));
     Relationship(x, QStringLiteral("rIdSettings"), ooxml::kRelSettings,
                  QStringLiteral("settings.xml"));
+    Relationship(x, QStringLiteral("rIdFooter"), ooxml::kRelFooter, QStringLiteral("footer1.xml"));
     for (const PictureRef& p : pictures) Relationship(x, p.relId, ooxml::kRelImage, p.target);
     x.End();
     x.EndDocument();
@@ -161,6 +164,13 @@ QByteArray StylesXml() {
     x.End();
     x.End();
 
+    StartStyle(x, "paragraph", style::kReportInfo, "Report Info", style::kNormal);
+    x.Start("w:pPr");
+    x.Empty("w:keepNext");
+    Spacing(x, 0, 60);
+    x.End();
+    x.End();
+
     StartStyle(x, "paragraph", style::kTestHeading, "Test Heading", style::kNormal);
     x.Start("w:pPr");
     x.Empty("w:keepNext");
@@ -194,13 +204,13 @@ QByteArray StylesXml() {
     x.End();
     x.End();
 
-    // Small enough for the test table to fit across a portrait page.
+    // 9 pt: the smallest a printed table is read at.
     StartStyle(x, "paragraph", style::kTableText, "Table Text", style::kNormal);
     x.Start("w:pPr");
     x.Property("w:jc", "w:val", "center");
     x.End();
     x.Start("w:rPr");
-    Size(x, 15);
+    Size(x, 18);
     x.End();
     x.End();
 
@@ -232,6 +242,46 @@ QByteArray StylesXml() {
     x.End();
     x.End();
 
+    x.End();
+    x.EndDocument();
+    return bytes;
+}
+
+QByteArray FooterXml() {
+    QByteArray bytes;
+    XmlOut x(&bytes);
+    x.StartDocument();
+    x.Namespace(ooxml::kW, "w");
+    x.Start("w:ftr");
+    x.Start("w:p");
+    x.Start("w:pPr");
+    x.Property("w:jc", "w:val", "center");
+    x.End();
+    // "第 x 页 共 y 页", the numbers as fields that Word and LibreOffice fill in.
+    const auto text = [&](const QString& t) {
+        x.Start("w:r");
+        x.Start("w:t");
+        x.Attr("xml:space", "preserve");
+        x.Text(t);
+        x.End();
+        x.End();
+    };
+    const auto field = [&](const char* code) {
+        x.Start("w:fldSimple");
+        x.Attr("w:instr", code);
+        x.Start("w:r");
+        x.Start("w:t");
+        x.Text(QStringLiteral("1"));
+        x.End();
+        x.End();
+        x.End();
+    };
+    text(QStringLiteral("第 "));
+    field(" PAGE ");
+    text(QStringLiteral(" 页 共 "));
+    field(" NUMPAGES ");
+    text(QStringLiteral(" 页"));
+    x.End();
     x.End();
     x.EndDocument();
     return bytes;

@@ -19,6 +19,7 @@ inline constexpr const char* kNormal = "Normal";
 inline constexpr const char* kTitle = "Title";
 inline constexpr const char* kTestHeading = "TestHeading";
 inline constexpr const char* kTestText = "TestText";
+inline constexpr const char* kReportInfo = "ReportInfo";
 inline constexpr const char* kPicture = "Picture";
 inline constexpr const char* kPictureNote = "PictureNote";
 inline constexpr const char* kTableText = "TableText";
@@ -33,6 +34,8 @@ QByteArray PackageRelsXml();
 QByteArray DocumentRelsXml(const std::vector<PictureRef>& pictures);
 QByteArray StylesXml();
 QByteArray SettingsXml();
+// The footer with the page numbers, "第 x 页 共 y 页".
+QByteArray FooterXml();
 QByteArray CorePropsXml(const QString& title, const QDateTime& created);
 QByteArray AppPropsXml();
 

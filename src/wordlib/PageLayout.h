@@ -19,6 +19,9 @@ inline constexpr int64_t kTextWidthEmu = kTextWidth * kEmuPerTwip;
 // The line that holds a picture is a little taller than the picture itself;
 // keeping this much free stops a page-sized picture from spilling onto the next page.
 inline constexpr int64_t kPictureHeightEmu = (kTextHeight - 567) * kEmuPerTwip;
+// Template two puts two tests on a page: each picture takes less than half of it,
+// leaving room for the test's three lines of text.
+inline constexpr int64_t kHalfPagePictureHeightEmu = (kTextHeight / 2 - 1700) * kEmuPerTwip;
 
 struct Extent {
     int64_t cx = 0;

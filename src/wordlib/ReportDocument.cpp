@@ -77,13 +77,29 @@ bool ReportDocument::Start(const QString& title) {
     return !body_->HasError();
 }
 
-void ReportDocument::AddTest(const MultiTestInfo& info) {
+void ReportDocument::AddTest(const MultiTestInfo& info, const MultiTestExtra* extra) {
     if (kind_ != Template::One || testsEnded_ || failed_) return;
-    table_->Add(info);
+    table_->Add(info, extra);
+}
+
+void ReportDocument::AddReportInfo(const ReportInfo& info) {
+    if (failed_ || testsEnded_) return;
+    const auto line = [&](const char16_t* label, const WlChar* value) {
+        const QString text = FromWl(value);
+        if (!text.isEmpty()) body_->Paragraph(style::kReportInfo, QString::fromUtf16(label) + text);
+    };
+    line(u"检测单位：", info.testingUnit);
+    line(u"检测依据：", info.standard);
+    line(u"报告编号：", info.reportNumber);
+    line(u"签发日期：", info.issueDate);
 }
 
 void ReportDocument::AddTestTexts(const TemplateTwoInfo& info) {
-    body_->Paragraph(style::kTestHeading, QStringLiteral("文件编号：") + FromWl(info.fileNumber));
+    // Two tests to a page: every odd one after the first starts a new page.
+    const bool newPage = templateTwoTests_ > 0 && templateTwoTests_ % 2 == 0;
+    ++templateTwoTests_;
+    body_->Paragraph(style::kTestHeading, QStringLiteral("文件编号：") + FromWl(info.fileNumber),
+                     newPage);
     body_->Paragraph(style::kTestText, FromWl(info.resultSentence));
     body_->Paragraph(style::kTestText, QStringLiteral("评定：") + FromWl(info.verdict));
 }
@@ -95,7 +111,8 @@ void ReportDocument::AddTestPicture(const QImage& image, const QString& missingN
     }
     const std::optional<PictureRef> ref = StorePicture(image);
     if (!ref) return;
-    const Extent size = FitPicture(image.width(), image.height(), kTextWidthEmu, kPictureHeightEmu);
+    const Extent size =
+        FitPicture(image.width(), image.height(), kTextWidthEmu, kHalfPagePictureHeightEmu);
     body_->Picture(*ref, static_cast<int>(pictures_.size()), size, false);
 }
 
@@ -144,12 +161,12 @@ void ReportDocument::AddPagePicture(const WordBitmap& bitmap) {
 std::optional<PictureRef> ReportDocument::StorePicture(const QImage& image) {
     const size_t n = pictures_.size() + 1;
     PictureRef ref{QStringLiteral("rIdImage%1").arg(n), QStringLiteral("media/image%1.png").arg(n)};
-    QImageWriter writer(dir_.filePath(ref.target), "png");
-    if (!writer.write(image)) {
-        // A report silently missing a page is worse than none.
-        failed_ = true;
-        return std::nullopt;
-    }
+    // Reduced to its colours now (the caller's pixels go when the call returns),
+    // compressed and written on the writer's threads.
+    PaletteImage palette = ToPalette(image);
+    QImage full;
+    if (palette.IsNull()) full = image.copy();
+    writer_->Add(std::move(palette), std::move(full), dir_.filePath(ref.target));
     pictures_.push_back(ref);
     return ref;
 }
@@ -164,6 +181,8 @@ SaveResult ReportDocument::Save(const QString& path) {
         return SaveResult::ReadOnly;
     if (existing.exists() && !existing.isFile()) return SaveResult::CannotWrite;
     failed_ = true;  // written once; the caller drops the document afterwards
+    // A report silently missing a page is worse than none.
+    if (!writer_->Finish()) return SaveResult::CannotWrite;
     EndTests();
     body_->End();
     bodyFile_.close();
@@ -194,7 +213,8 @@ bool ReportDocument::Pack(const QString& zipPath) {
         zip.AddFile(QStringLiteral("word/document.xml"), bodyFile_.fileName(), false) &&
         zip.AddBytes(QStringLiteral("word/_rels/document.xml.rels"), DocumentRelsXml(pictures_)) &&
         zip.AddBytes(QStringLiteral("word/styles.xml"), StylesXml()) &&
-        zip.AddBytes(QStringLiteral("word/settings.xml"), SettingsXml());
+        zip.AddBytes(QStringLiteral("word/settings.xml"), SettingsXml()) &&
+        zip.AddBytes(QStringLiteral("word/footer1.xml"), FooterXml());
     // PNG does not shrink further; storing it saves the time of trying.
     for (const PictureRef& p : pictures_) {
         ok = ok && zip.AddFile(QStringLiteral("word/") + p.target, dir_.filePath(p.target), true);

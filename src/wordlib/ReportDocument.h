@@ -12,6 +12,7 @@
 
 #include "BodyWriter.h"
 #include "PackageParts.h"
+#include "PalettePng.h"
 #include "TestTable.h"
 #include "WordLibraryApi.h"
 
@@ -42,7 +43,10 @@ public:
     ReportDocument& operator=(const ReportDocument&) = delete;
 
     // Tests are taken until the first page picture; those of the other template are ignored.
-    void AddTest(const MultiTestInfo& info);
+    // extra: null when the program gives only the 27 fields.
+    void AddTest(const MultiTestInfo& info, const MultiTestExtra* extra);
+    // The lines under the title.
+    void AddReportInfo(const ReportInfo& info);
     void AddTest(const TemplateTwoInfo& info, const QString& imagePath);
     // The same with the picture in memory (null: none).
     void AddTest(const TemplateTwoInfo& info, const WordBitmap* picture);
@@ -74,7 +78,11 @@ private:
     std::unique_ptr<BodyWriter> body_;
     std::unique_ptr<TestTable> table_;
     std::vector<PictureRef> pictures_;
+    // Encodes the pictures beside the calls that bring them; declared last, so
+    // that it is gone (its threads ended) before the folder it writes into.
+    std::unique_ptr<PictureWriter> writer_ = std::make_unique<PictureWriter>();
     bool testsEnded_ = false;
+    int templateTwoTests_ = 0;
     bool failed_ = false;
 };
 

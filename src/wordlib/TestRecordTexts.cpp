@@ -29,6 +29,19 @@ QString BoltTypeName(int32_t boltType) {
     return QString::fromUtf16(kNames[static_cast<size_t>(boltType)]);
 }
 
+QString CompactnessGradeName(int32_t grade) {
+    static const std::array<const char*, 4> kNames = {"A", "B", "C", "D"};
+    if (grade < 0 || grade >= static_cast<int32_t>(kNames.size())) return kNoValue;
+    return QString::fromLatin1(kNames[static_cast<size_t>(grade)]);
+}
+
+QString RockGradeName(int32_t grade) {
+    static const std::array<const char16_t*, 6> kNames = {u"一级", u"二级", u"三级",
+                                                          u"四级", u"五级", u"六级"};
+    if (grade < 0 || grade >= static_cast<int32_t>(kNames.size())) return kNoValue;
+    return QString::fromUtf16(kNames[static_cast<size_t>(grade)]);
+}
+
 QString QualityGradeName(int32_t qualityGrade) {
     static const std::array<const char*, 4> kNames = {"I", "II", "III", "IV"};
     if (qualityGrade < 0 || qualityGrade >= static_cast<int32_t>(kNames.size())) return {};
@@ -59,7 +72,7 @@ QString DefectRanges(const MultiTestInfo& info) {
     return ranges.join(u'\n');
 }
 
-TestRecordTexts RecordTexts(const MultiTestInfo& info) {
+TestRecordTexts RecordTexts(const MultiTestInfo& info, const MultiTestExtra* extra) {
     TestRecordTexts t;
     t.names = {FromWl(info.projectName),  FromWl(info.itemName),
                FromWl(info.fileNumber),   FromWl(info.testDate),
@@ -77,11 +90,15 @@ TestRecordTexts RecordTexts(const MultiTestInfo& info) {
                 info.compactnessPct >= 0 && info.compactnessPct <= 100
                     ? QString::number(info.compactnessPct)
                     : kNoValue,
+                CompactnessGradeName(extra ? extra->compactnessGrade : -1),
                 info.qualityGrade >= 0 && info.qualityGrade <= 3
                     ? QualityGradeName(info.qualityGrade)
                     : kNoValue,
                 info.boltType >= 0 && info.boltType <= 5 ? BoltTypeName(info.boltType) : kNoValue,
-                VerdictName(info.status, info.boltType, info.qualityGrade)};
+                RockGradeName(extra ? extra->rockGrade : -1),
+                extra && extra->verdict && *extra->verdict
+                    ? FromWl(extra->verdict)
+                    : VerdictName(info.status, info.boltType, info.qualityGrade)};
     return t;
 }
 

@@ -9,6 +9,9 @@ namespace ankora::wordlib {
 
 // Name of a bolt type index 0..5; empty for -1 and anything out of range.
 QString BoltTypeName(int32_t boltType);
+// Compactness grade 0..3 as A..D, rock grade 0..5 as 一级..六级; "—" for any other value.
+QString CompactnessGradeName(int32_t grade);
+QString RockGradeName(int32_t grade);
 // Anchorage quality grade 0..3 as I..IV; empty for any other value.
 QString QualityGradeName(int32_t qualityGrade);
 // Pre-stressed bolts pass only with grade I or II; every other bolt fails only with grade IV.
@@ -24,6 +27,7 @@ struct TestRecordTexts {
     QStringList values;  // design and measured sizes, defects, compactness, grade, type, verdict
 };
 
-TestRecordTexts RecordTexts(const MultiTestInfo& info);
+// extra (may be null) gives 密实度等级, 围岩等级 and the program's verdict.
+TestRecordTexts RecordTexts(const MultiTestInfo& info, const MultiTestExtra* extra = nullptr);
 
 }  // namespace ankora::wordlib

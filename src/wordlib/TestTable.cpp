@@ -33,20 +33,22 @@ constexpr std::array<Column, 8> kNameColumns = {{
 }};
 
 // The second row, below 序号.
-constexpr std::array<Column, 13> kValueColumns = {{
-    {u"设计Φ\n(mm)", 600},
-    {u"设计L\n(m)", 700},
-    {u"设计LO\n(m)", 700},
-    {u"设计Lr\n(m)", 700},
-    {u"检测Φ\n(mm)", 600},
-    {u"检测L\n(m)", 700},
-    {u"检测LO\n(m)", 700},
-    {u"检测Lr\n(m)", 700},
-    {u"缺陷范围\n(m)", 1300},
+constexpr std::array<Column, 15> kValueColumns = {{
+    {u"设计Φ\n(mm)", 560},
+    {u"设计L\n(m)", 640},
+    {u"设计LO\n(m)", 640},
+    {u"设计Lr\n(m)", 640},
+    {u"检测Φ\n(mm)", 560},
+    {u"检测L\n(m)", 640},
+    {u"检测LO\n(m)", 640},
+    {u"检测Lr\n(m)", 640},
+    {u"缺陷范围\n(m)", 1010},
     {u"密实度\n(%)", 600},
-    {u"锚固质量\n等级", 750},
-    {u"锚杆类型", 1100},
-    {u"评定", 600},
+    {u"密实度\n等级", 560},
+    {u"锚固质量\n等级", 600},
+    {u"锚杆类型", 780},
+    {u"围岩\n等级", 560},
+    {u"评定", 680},
 }};
 
 template <size_t N>
@@ -125,11 +127,11 @@ void TestTable::Heading() {
     Row(body_, grid_, kValueColumns, Headings(kValueColumns), number, false, true, heading);
 }
 
-void TestTable::Add(const MultiTestInfo& info) {
+void TestTable::Add(const MultiTestInfo& info, const MultiTestExtra* extra) {
     if (finished_) return;
     if (count_ == 0) Heading();
     ++count_;
-    const TestRecordTexts texts = RecordTexts(info);
+    const TestRecordTexts texts = RecordTexts(info, extra);
     const QString number = QString::number(count_);
     // The names row keeps with its values row across a page end.
     const CellFormat names{.style = style::kTableText, .fill = kNamesFill, .keepNext = true};

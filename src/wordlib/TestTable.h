@@ -14,8 +14,8 @@ class TestTable {
 public:
     explicit TestTable(BodyWriter& body);
 
-    // The first test also starts the table.
-    void Add(const MultiTestInfo& info);
+    // The first test also starts the table; extra may be null.
+    void Add(const MultiTestInfo& info, const MultiTestExtra* extra);
     // Closes the table if it was started.
     void Finish();
 

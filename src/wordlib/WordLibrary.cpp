@@ -69,7 +69,7 @@ WORDLIB_API void OpenWord_MG_Template_Two(const WlChar* title, const WlChar* doc
 WORDLIB_API void WirteInfo_MG_Multi(const MultiTestInfo* info) {
     if (!info) return;
     WithDocument([&](std::unique_ptr<ReportDocument>& doc) {
-        if (doc) doc->AddTest(*info);
+        if (doc) doc->AddTest(*info, nullptr);
     });
 }
 
@@ -111,6 +111,20 @@ WORDLIB_API void MG_WriteInfoTemplateTwoBitmap(const TemplateTwoInfo* info,
     if (!info) return;
     WithDocument([&](std::unique_ptr<ReportDocument>& doc) {
         if (doc) doc->AddTest(*info, picture);
+    });
+}
+
+WORDLIB_API void MG_WriteReportInfo(const ReportInfo* info) {
+    if (!info) return;
+    WithDocument([&](std::unique_ptr<ReportDocument>& doc) {
+        if (doc) doc->AddReportInfo(*info);
+    });
+}
+
+WORDLIB_API void MG_WriteInfoMultiEx(const MultiTestInfo* info, const MultiTestExtra* extra) {
+    if (!info) return;
+    WithDocument([&](std::unique_ptr<ReportDocument>& doc) {
+        if (doc) doc->AddTest(*info, extra);
     });
 }
 

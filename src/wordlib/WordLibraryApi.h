@@ -94,8 +94,27 @@ WORDLIB_API void MG_DrawBMP(const WordBitmap* bitmap);
 /* Saves the document under documentPath and closes it. */
 WORDLIB_API void ColseWord(const WlChar* documentPath);
 
+/* What a report carries besides its tests, for the lines under the title. */
+typedef struct ReportInfo {
+    const WlChar* testingUnit;  /* 检测单位 */
+    const WlChar* standard;     /* 检测依据 */
+    const WlChar* reportNumber; /* 报告编号 */
+    const WlChar* issueDate;    /* 签发日期 */
+} ReportInfo;
+
+/* What a test of template one carries besides its 27 fields. */
+typedef struct MultiTestExtra {
+    int32_t compactnessGrade; /* 0..3 = A..D, other values: none */
+    int32_t rockGrade;        /* 0..5 = 一级..六级, other values: none */
+    const WlChar* verdict; /* 合格, 不合格, 未分析 or 未评定, as the program judged it */
+} MultiTestExtra;
+
 /* Optional entry points: a program looks them up and does without them.
- * Appends a paragraph of text (after the tests, before the page pictures). */
+ * The lines under the title: testing unit, standard, report number and date. */
+WORDLIB_API void MG_WriteReportInfo(const ReportInfo* info);
+/* Appends one test of template one with its extra values (密实度等级, 围岩等级, 评定). */
+WORDLIB_API void MG_WriteInfoMultiEx(const MultiTestInfo* info, const MultiTestExtra* extra);
+/* Appends a paragraph of text (after the tests, before the page pictures). */
 WORDLIB_API void MG_WriteNote(const WlChar* text);
 /* Appends one test of template two with its picture given in memory. */
 WORDLIB_API void MG_WriteInfoTemplateTwoBitmap(const TemplateTwoInfo* info,
@@ -119,6 +138,8 @@ typedef void (*EnterFn)(void);
 typedef void (*DrawBmpFn)(const WordBitmap*);
 typedef void (*CloseWordFn)(const WlChar*);
 typedef void (*WriteNoteFn)(const WlChar*);
+typedef void (*WriteReportInfoFn)(const ReportInfo*);
+typedef void (*WriteInfoMultiExFn)(const MultiTestInfo*, const MultiTestExtra*);
 typedef void (*WriteInfoTemplateTwoBitmapFn)(const TemplateTwoInfo*, const WordBitmap*);
 typedef int32_t (*SaveStatusFn)(void);
 typedef void (*DiscardFn)(void);

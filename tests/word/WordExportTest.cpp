@@ -96,9 +96,10 @@ TEST_F(WordExport, CallsComeInTheirOrderWithOnlyAnalysedTests) {
     EXPECT_EQ(r.tests, 2);
     EXPECT_EQ(r.pagePictures, 1);
     const QString out = dir.filePath(QStringLiteral("out.docx"));
-    // The title: the last file the selection read (c, without a block) has none.
-    EXPECT_EQ(fake.TakeLog(), (QStringList{"open1 ", "info1 a 81", "info1 c 92", "enter",
-                                           "picture 2080x2750", "close " + out}));
+    // The title: without one in the settings, the first test's that has one (a's).
+    EXPECT_EQ(fake.TakeLog(),
+              (QStringList{QStringLiteral("open1 锚杆锚固质量无损检测报告"), "info1 a 81",
+                           "info1 c 92", "enter", "picture 2080x2750", "close " + out}));
 
     // Template two at one per page: the pictures beside the tests, then one page each.
     r = RunWordExport(Job({"a.mg", "b.mg", "c.mg"}, 1, 1, QStringLiteral(FAKE_LIBRARY)));
@@ -271,6 +272,28 @@ TEST_F(WordExport, UnreadableAndDamagedFilesAreNamed) {
     wordlib::test::ZipContents zip(job.outputPath);
     const QString text = QString::fromUtf8(zip.Data(QStringLiteral("word/document.xml")));
     EXPECT_TRUE(text.contains(QStringLiteral("gone.mg")));
+}
+
+// The document opens as the printed report does: the settings' title, the
+// testing unit, standard, number and date, and the counts under the table.
+TEST_F(WordExport, TheDocumentCarriesTheReportsFrontMatterAndTotals) {
+    Make(QStringLiteral("a.mg"), true, true, 91);
+    Make(QStringLiteral("b.mg"), false);
+    WordExportJob job = Job({"a.mg", "b.mg"}, 1, 0, QStringLiteral(REAL_LIBRARY));
+    job.report.settings.reportTitle = QStringLiteral("二期锚杆检测报告");
+    job.report.settings.reportNumber = QStringLiteral("R-1");
+    job.report.settings.issueDate = QStringLiteral("2026-12-15");
+    const WordExportResult r = RunWordExport(job);
+    ASSERT_TRUE(r.written) << r.failure.toStdString();
+    wordlib::test::ZipContents zip(job.outputPath);
+    const QString text = QString::fromUtf8(zip.Data(QStringLiteral("word/document.xml")));
+    for (const char16_t* expected :
+         {u"二期锚杆检测报告", u"检测单位：山城工程检测中心", u"检测依据：JGJ/T 182-2009",
+          u"报告编号：R-1", u"签发日期：2026-12-15",
+          u"检测 2 根，合格 1 根，不合格 0 根，未分析 1 根，合格率 100.0%", u"密实度", u"围岩"})
+        EXPECT_TRUE(text.contains(QString::fromUtf16(expected)))
+            << QString::fromUtf16(expected).toStdString();
+    EXPECT_EQ(r.tests, 1);  // b has no saved analysis: counted, not tabled
 }
 
 // A cancelled export (the window quitting, Ctrl+C in the command line) leaves no

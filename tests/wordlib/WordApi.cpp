@@ -25,6 +25,12 @@ WordApi Load() {
     Resolve(library, "Enter", api.enter);
     Resolve(library, "MG_DrawBMP", api.drawBmp);
     Resolve(library, "ColseWord", api.close);
+    Resolve(library, "MG_WriteNote", api.note);
+    Resolve(library, "MG_WriteReportInfo", api.reportInfo);
+    Resolve(library, "MG_WriteInfoMultiEx", api.writeMultiEx);
+    Resolve(library, "MG_WriteInfoTemplateTwoBitmap", api.writeTemplateTwoBitmap);
+    Resolve(library, "MG_SaveStatus", api.saveStatus);
+    Resolve(library, "MG_Discard", api.discard);
     return api;  // QLibrary leaves the library loaded when it goes out of scope
 }
 

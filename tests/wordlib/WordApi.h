@@ -16,6 +16,13 @@ struct WordApi {
     EnterFn enter = nullptr;
     DrawBmpFn drawBmp = nullptr;
     CloseWordFn close = nullptr;
+    // The optional entries.
+    WriteNoteFn note = nullptr;
+    WriteReportInfoFn reportInfo = nullptr;
+    WriteInfoMultiExFn writeMultiEx = nullptr;
+    WriteInfoTemplateTwoBitmapFn writeTemplateTwoBitmap = nullptr;
+    SaveStatusFn saveStatus = nullptr;
+    DiscardFn discard = nullptr;
     QString error;
 
     bool Complete() const {

@@ -4,6 +4,7 @@
 #include <QSet>
 #include <algorithm>
 
+#include "PageLayout.h"
 #include "WordLibraryFixture.h"
 
 namespace ankora::wordlib::test {
@@ -88,6 +89,8 @@ TEST_F(WordLibrary, TemplateOnePutsEachTestUnderItsHeadings) {
         {Q(u"密实度(%)"), Q(u"87")},
         {Q(u"锚固质量等级"), Q(u"II")},
         {Q(u"锚杆类型"), Q(u"预应力锚杆")},
+        {Q(u"密实度等级"), Q(u"—")},  // the 27 fields alone carry neither
+        {Q(u"围岩等级"), Q(u"—")},
         {Q(u"评定"), Q(u"合格")},
     };
     EXPECT_EQ(TableRecord(*table, 0), expectA);
@@ -114,6 +117,8 @@ TEST_F(WordLibrary, TemplateOnePutsEachTestUnderItsHeadings) {
         {Q(u"密实度(%)"), Q(u"100")},
         {Q(u"锚固质量等级"), Q(u"IV")},
         {Q(u"锚杆类型"), Q(u"—")},
+        {Q(u"密实度等级"), Q(u"—")},
+        {Q(u"围岩等级"), Q(u"—")},
         {Q(u"评定"), Q(u"不合格")},
     };
     EXPECT_EQ(TableRecord(*table, 1), expectB);
@@ -290,8 +295,11 @@ TEST_F(WordLibrary, TemplateTwoShowsEachTestWithItsPicture) {
         ASSERT_EQ(doc.body.blocks[block].drawings.size(), 1u);
         const Drawing& d = doc.body.blocks[block].drawings[0];
         EXPECT_FALSE(doc.body.blocks[block].pageBreakBefore);
-        EXPECT_EQ(d.cx, textWidth);
-        EXPECT_EQ(d.cy, textWidth * 400 / 600);
+        // Two tests to a page: each picture under half the page's height.
+        const Extent size = FitPicture(600, 400, textWidth, kHalfPagePictureHeightEmu);
+        EXPECT_EQ(d.cx, size.cx);
+        EXPECT_EQ(d.cy, size.cy);
+        EXPECT_LT(d.cy, kTextHeight * kEmuPerTwip / 2);
         const QImage image = StoredPicture(doc, d);
         EXPECT_EQ(image.size(), QSize(600, 400));
         EXPECT_EQ(image.pixel(300, 200), colour);
@@ -308,6 +316,82 @@ TEST_F(WordLibrary, TemplateTwoShowsEachTestWithItsPicture) {
     }
     EXPECT_EQ(relIds.size(), 3);
     EXPECT_EQ(docPrIds.size(), 3);
+}
+
+// A report as a lab issues it: the lines under the title, page numbers in the
+// footer, 密实度等级 and 围岩等级 in the table, the program's verdict, a note.
+TEST_F(WordLibrary, TheReportInfoPageNumbersAndExtraColumns) {
+    ASSERT_TRUE(api().reportInfo && api().writeMultiEx && api().note && api().saveStatus);
+    api().openMulti(U16(Q(u"锚杆检测报告")).c_str());
+    const std::u16string unit = U16(Q(u"山城工程检测中心")), standard = U16(Q(u"JGJ/T 182-2009")),
+                         number = U16(Q(u"R-2026-118")), date = U16(Q(u"2026-12-15"));
+    const ReportInfo info{unit.c_str(), standard.c_str(), number.c_str(), date.c_str()};
+    api().reportInfo(&info);
+    MultiRecord r;
+    std::array<std::u16string, 8> s;
+    for (size_t i = 0; i < s.size(); ++i) s[i] = U16(r.texts[i]);
+    const MultiTestInfo m{s[0].c_str(),
+                          s[1].c_str(),
+                          s[2].c_str(),
+                          s[3].c_str(),
+                          s[4].c_str(),
+                          s[5].c_str(),
+                          s[6].c_str(),
+                          s[7].c_str(),
+                          25,
+                          3,
+                          0.2f,
+                          2.8f,
+                          25,
+                          3,
+                          0.2f,
+                          2.8f,
+                          {},
+                          {},
+                          100,
+                          85,
+                          MG_TEST_ANALYSED,
+                          1,
+                          1};
+    const std::u16string verdict = U16(Q(u"未评定"));
+    const MultiTestExtra extra{1, 2, verdict.c_str()};
+    api().writeMultiEx(&m, &extra);
+    api().note(U16(Q(u"检测 1 根，合格 0 根")).c_str());
+    api().enter();
+    Close(Path(QStringLiteral("lab.docx")));
+    EXPECT_EQ(api().saveStatus(), MG_SAVED);
+
+    const Document doc(Path(QStringLiteral("lab.docx")));
+    ASSERT_TRUE(doc.zip.IsValid());
+    QStringList lines;
+    for (const Block& b : doc.body.blocks) lines << b.text;
+    for (const char16_t* line :
+         {u"检测单位：山城工程检测中心", u"检测依据：JGJ/T 182-2009", u"报告编号：R-2026-118",
+          u"签发日期：2026-12-15", u"检测 1 根，合格 0 根"})
+        EXPECT_TRUE(lines.contains(Q(line))) << Q(line).toStdString();
+    const Block* table = FirstTable(doc.body);
+    ASSERT_NE(table, nullptr);
+    const QMap<QString, QString> record = TableRecord(*table, 0);
+    EXPECT_EQ(record.value(Q(u"密实度等级")), Q(u"B"));
+    EXPECT_EQ(record.value(Q(u"围岩等级")), Q(u"三级"));
+    EXPECT_EQ(record.value(Q(u"评定")), Q(u"未评定"));
+    const QByteArray footer = doc.zip.Data(QStringLiteral("word/footer1.xml"));
+    EXPECT_TRUE(footer.contains("PAGE") && footer.contains("NUMPAGES"));
+    EXPECT_TRUE(doc.zip.Data(QStringLiteral("word/styles.xml")).contains("<w:sz w:val=\"18\"/>"));
+}
+
+TEST_F(WordLibrary, TemplateTwoPutsTwoTestsOnAPage) {
+    const QString bmp = WriteBmp(QStringLiteral("a.bmp"), 600, 400, Qt::red);
+    api().openTemplateTwo(U16(Q(u"报告")).c_str(), nullptr);
+    for (int i = 0; i < 5; ++i) WriteTemplateTwo(QString::number(i), Q(u"句子"), Q(u"合格"), bmp);
+    api().enter();
+    Close(Path(QStringLiteral("pairs.docx")));
+    const Document doc(Path(QStringLiteral("pairs.docx")));
+    QList<bool> breaks;
+    for (const Block& b : doc.body.blocks) {
+        if (b.style == QStringLiteral("TestHeading")) breaks << b.pageBreakBefore;
+    }
+    EXPECT_EQ(breaks, (QList<bool>{false, false, true, false, true}));
 }
 
 TEST_F(WordLibrary, TemplateTwoMissingPictureGivesANote) {
