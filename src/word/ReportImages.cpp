@@ -161,15 +161,25 @@ void DrawSpectrumFigure(QPainter& p, int L, int T, int R, int B, const WaveFigur
         const int step = (R - L) / 10;
         int th = 0;
         const QFontMetrics fm = p.fontMetrics();
+        // The unit keeps its corner; a label that would run into it, or out of
+        // the figure, is left out (its tick stays).
+        const int unitX =
+            std::min(R - (R - L) / 20, R - fm.horizontalAdvance(QStringLiteral("kHz")));
+        const int gap = fm.horizontalAdvance(QStringLiteral("0"));
+        int previousEnd = L - gap;
         for (int i = 0; step > 0 && i < count; i += step) {
             const int x = L + i;
             p.drawLine(x, yb, x, yb + (B - yb) / 5);
             const float v = static_cast<float>(i) / xs * result.resolutionHz;
             const QString label = QString::asprintf("%0.1f", static_cast<double>(v) / 1000.0);
-            TextAt(p, x - fm.horizontalAdvance(label) / 2, yb + (B - yb) / 5, label);
+            const int w = fm.horizontalAdvance(label);
+            const int left = std::max(L, x - w / 2);
             th = fm.height();
+            if (left < previousEnd + gap || left + w + gap > unitX) continue;
+            TextAt(p, left, yb + (B - yb) / 5, label);
+            previousEnd = left + w;
         }
-        TextAt(p, R - (R - L) / 20, yb + 3 * th / 2 - (B - yb) / 5, QStringLiteral("kHz"));
+        TextAt(p, unitX, yb + 3 * th / 2 - (B - yb) / 5, QStringLiteral("kHz"));
     } else {
         p.drawLine(L + 10, yb, R - 10, yb);
     }

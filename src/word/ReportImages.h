@@ -27,8 +27,8 @@ QImage MakeSingleTestPicture(const ReportJob& job, const TestReport& test, int p
 // so), each cell under its 序号 when the issue is shown.
 QImage MakePagePicture(const ReportJob& job, std::span<const TestReport> tests, int page = 0,
                        int pages = 0);
-// Picture page (0-based) of pages of the tests: one test each at one per page,
-// else testsPerPage cells.
+// Picture page (0-based) of the tests: one test each at one per page, else
+// testsPerPage cells; numbered "第 page 页 共 pages 页" when pages is above 0.
 QImage PagePicture(const ReportJob& job, std::span<const TestReport> tests, int page, int pages);
 
 // The spectrum figure of a test's channel in (L, T, R, B).

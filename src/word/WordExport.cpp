@@ -257,7 +257,8 @@ WordExportResult RunWordExport(const WordExportJob& job, const WordProgress& pro
     e.enter();
     for (int page = 0; page < pictures; ++page) {
         if (cancelled()) return drop();
-        HandOver(e.drawBmp, PagePicture(job.report, tests, page, pictures));
+        // The document's footer numbers its pages: the pictures carry none of their own.
+        HandOver(e.drawBmp, PagePicture(job.report, tests, page, 0));
         ++result.pagePictures;
         step();
     }

@@ -21,7 +21,7 @@ inline constexpr int64_t kTextWidthEmu = kTextWidth * kEmuPerTwip;
 inline constexpr int64_t kPictureHeightEmu = (kTextHeight - 567) * kEmuPerTwip;
 // Template two puts two tests on a page: each picture takes less than half of it,
 // leaving room for the test's three lines of text.
-inline constexpr int64_t kHalfPagePictureHeightEmu = (kTextHeight / 2 - 1700) * kEmuPerTwip;
+inline constexpr int64_t kHalfPagePictureHeightEmu = (kTextHeight / 2 - 3200) * kEmuPerTwip;
 
 struct Extent {
     int64_t cx = 0;
