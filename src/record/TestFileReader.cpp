@@ -115,7 +115,7 @@ TestFile::ReadResult TestFile::ReadDevice(QIODevice& device, int64_t size) {
 
     QStringList missing;
     if (size < mg::kHeaderSize) missing << QStringLiteral("文件头不完整");
-    if (d.infoBlockPos > 0 && !ReadInfoBlock(device, size, *this))
+    if (mg::NamesInfoBlock(d.infoBlockPos) && !ReadInfoBlock(device, size, *this))
         missing << QStringLiteral("项目信息不完整");
 
     for (const mg::RecordI32& f : mg::kInstrumentI32Fields) head.Get4(f.offset, &(d.*f.member));
