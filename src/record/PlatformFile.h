@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QIODevice>
 #include <QString>
+
+class QFile;
 
 namespace ankora {
 
@@ -11,5 +14,15 @@ bool PathTaken(const QString& path);
 // the new name (a file, a link, or one that appears meanwhile) and without a
 // copy fallback that could write through a link. On failure, error says why.
 bool RenameNoReplace(const QString& from, const QString& to, QString* error);
+
+enum class OpenProblem { None, CannotOpen, NotRegular };
+
+// Opens the existing regular file at path (a link to one included) with mode,
+// ReadOnly or ReadWrite. A pipe, a device, a socket or a folder under a test
+// file's name is refused before anything could wait on it.
+OpenProblem OpenRegularFile(QFile& file, const QString& path, QIODevice::OpenMode mode);
+
+// Why OpenProblem::NotRegular.
+QString NotRegularText();
 
 }  // namespace ankora

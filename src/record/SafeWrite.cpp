@@ -1,8 +1,11 @@
 #include "record/SafeWrite.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <atomic>
+
+#include "record/PlatformFile.h"
 
 namespace ankora {
 
@@ -83,18 +86,19 @@ void AtomicFile::Cancel() {
 QString AtomicFile::ErrorString() const { return file_->errorString(); }
 
 bool ReadWritableFile(const QString& path, QByteArray& image) {
-    QFile f(path);
+    QFile f;
     // A file marked read-only is refused even for an administrator, as the
     // instrument's users expect from the read-only attribute.
-    if (f.exists() && !(f.permissions() & QFileDevice::WriteOwner)) return false;
-    if (!f.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) return false;
+    if (QFileInfo::exists(path) && !(QFile::permissions(path) & QFileDevice::WriteOwner))
+        return false;
+    if (OpenRegularFile(f, path, QIODevice::ReadWrite) != OpenProblem::None) return false;
     image = f.readAll();
     return f.error() == QFileDevice::NoError;
 }
 
 bool ReadWholeFile(const QString& path, QByteArray& image) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::ExistingOnly)) return false;
+    QFile f;
+    if (OpenRegularFile(f, path, QIODevice::ReadOnly) != OpenProblem::None) return false;
     image = f.readAll();
     return f.error() == QFileDevice::NoError;
 }

@@ -12,11 +12,11 @@ namespace ankora {
 // What the program says when a file cannot be written, whatever the cause.
 inline QString CannotCreateFileMessage() { return QStringLiteral("无法创建文件"); }
 
-// Reads the whole of an existing file that may also be written (a read-only or
-// missing file fails). Returns false when it cannot.
+// Reads the whole of an existing regular file that may also be written (a
+// read-only or missing file fails). Returns false when it cannot.
 bool ReadWritableFile(const QString& path, QByteArray& image);
 
-// Reads the whole of an existing file.
+// Reads the whole of an existing regular file.
 bool ReadWholeFile(const QString& path, QByteArray& image);
 
 // A file written in full or not at all: everything goes to a temporary file

@@ -17,6 +17,10 @@
 #include "record/MgLayout.h"
 #include "record/SafeWrite.h"
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace ankora::test {
 namespace {
 
@@ -420,6 +424,26 @@ TEST_F(Browser, TheRenameBoxStartsWithTheNameSelected) {
     EXPECT_EQ(shown, QStringLiteral("b02"));
     EXPECT_EQ(selected, QStringLiteral("b02"));
 }
+
+#ifdef Q_OS_UNIX
+TEST_F(Browser, APipeInTheFolderIsListedButNeverWaitedOn) {
+    const QString pipe = JoinPath(folder, QStringLiteral("x.mg"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe), 0644), 0);
+    const QString a03 = JoinPath(folder, QStringLiteral("a03.mg"));
+    ASSERT_TRUE(frame->OpenDocument(a03));
+    Settle();
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_EQ(S().CurrentPath(), a03);
+    ASSERT_TRUE(Child(QStringLiteral("x.mg")));
+    EXPECT_FALSE(Marked(QStringLiteral("x.mg")));
+
+    ClickLabel(Child(QStringLiteral("x.mg")));
+    EXPECT_EQ(prompter.LastMessage(), QStringLiteral("无法读取文件"));
+    EXPECT_FALSE(frame->OpenDocument(pipe));
+    EXPECT_EQ(prompter.LastMessage(), QStringLiteral("无法读取文件"));
+    EXPECT_EQ(S().CurrentPath(), a03);
+}
+#endif
 
 TEST(FolderListing, PathRulesAndNameChecks) {
     EXPECT_EQ(FolderOf(QStringLiteral("/data/site/A01.mg")), QStringLiteral("/data/site"));

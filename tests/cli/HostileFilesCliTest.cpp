@@ -8,12 +8,50 @@
 #include "mgsynth/MgBuilder.h"
 #include "record/ByteBuffer.h"
 #include "record/MgLayout.h"
+#include "record/PlatformFile.h"
 #include "record/TestFile.h"
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace ankora {
 namespace {
 
 using HostileCli = CliFixture;
+
+#ifdef Q_OS_UNIX
+TEST_F(HostileCli, APipeNamedLikeATestIsAnErrorLineNeverAWait) {
+    const QString folder = dir.filePath(QStringLiteral("d"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString a02 = Write(QStringLiteral("d/A02.mg"), synth::SynthesiseFile({}));
+    const QString x = QDir(folder).filePath(QStringLiteral("x.mg"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(x), 0644), 0);
+    const QString pdf = dir.filePath(QStringLiteral("o.pdf"));
+
+    const QList<QStringList> commands = {
+        {"info", x},
+        {"summary", folder},
+        {"set-info", "--title", "x", x},
+        {"report", "--pdf", pdf, x},
+        {"evaluate", x},
+    };
+    for (const QStringList& args : commands) {
+        EXPECT_EQ(Run(args), cli::kUnreadable) << args.join(' ').toStdString();
+        bool reported = false;
+        for (const QJsonObject& line : Lines()) {
+            const QString path = QDir::cleanPath(line[QStringLiteral("path")].toString());
+            if (path == x) {
+                reported = line[QStringLiteral("error")].toString().contains(NotRegularText());
+            } else {
+                EXPECT_EQ(path, a02);  // the folder's test is still done
+                EXPECT_FALSE(line.contains(QStringLiteral("error")));
+            }
+        }
+        EXPECT_TRUE(reported) << args.join(' ').toStdString() << io.out.constData();
+    }
+}
+#endif
 
 // set-info on files that used to lose bytes or refuse.
 TEST_F(HostileCli, SetInfoKeepsHeaderAndSamplesWhateverOffsetZeroHolds) {

@@ -5,13 +5,25 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cstring>
+#include <functional>
 
 #include "common/TempFiles.h"
 #include "mgsynth/MgBuilder.h"
+#include "record/AnalysisWriter.h"
 #include "record/ByteBuffer.h"
 #include "record/InfoBlockWriter.h"
 #include "record/MgLayout.h"
+#include "record/PlatformFile.h"
+#include "record/SafeWrite.h"
 #include "record/TestFile.h"
+
+#ifdef Q_OS_UNIX
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
 
 namespace ankora {
 namespace {
@@ -90,6 +102,89 @@ TEST(InfoBlockPosition, AShortFileGetsItsBlockAfterWhereTheSamplesEnd) {
     ASSERT_TRUE(back.Read(path));
     EXPECT_EQ(back.info[9], QStringLiteral("检测中心"));
 }
+
+std::array<SampleArray, kChannels> SamplesOf(const QByteArray& bytes) {
+    std::array<SampleArray, kChannels> s{};
+    for (int ch = 0; ch < kChannels; ++ch)
+        GetI16s(bytes, mg::Samples(ch), s[static_cast<size_t>(ch)].data(), kMaxSamples);
+    return s;
+}
+
+TestRecord SomeAnalysis() {
+    TestRecord a;
+    a.Channel(0).headPos = 44;
+    a.Channel(2).compactnessPct = 91;
+    return a;
+}
+
+// Everything in a folder, hidden files included: what a writer left.
+QStringList Entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                  QDir::NoDotAndDotDot);
+}
+
+#ifdef Q_OS_UNIX
+
+// Things that are not regular files, each made under a test file's name.
+struct NotAFile {
+    const char* what;
+    std::function<bool(const QString& path)> make;
+    bool link;  // a save replaces a link, whatever it points to
+};
+
+const NotAFile kNotFiles[] = {
+    {"a pipe", [](const QString& p) { return ::mkfifo(QFile::encodeName(p), 0644) == 0; }, false},
+    {"a socket",
+     [](const QString& p) {
+         const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un addr{};
+         addr.sun_family = AF_UNIX;
+         const QByteArray name = QFile::encodeName(p);
+         if (s < 0 || name.size() >= static_cast<qsizetype>(sizeof addr.sun_path)) return false;
+         std::memcpy(addr.sun_path, name.constData(), static_cast<size_t>(name.size()));
+         const bool ok = ::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+         ::close(s);
+         return ok;
+     },
+     false},
+    {"a link to a device", [](const QString& p) { return QFile::link("/dev/zero", p); }, true},
+    {"a folder", [](const QString& p) { return QDir().mkdir(p); }, false},
+};
+
+TEST(NotRegularFiles, AreRefusedByEveryReaderAndWriterWithoutWaiting) {
+    for (const NotAFile& n : kNotFiles) {
+        QTemporaryDir dir;
+        const QString x = dir.filePath(QStringLiteral("x.mg"));
+        const QString good = dir.filePath(QStringLiteral("A02.mg"));
+        ASSERT_TRUE(n.make(x)) << n.what;
+        ASSERT_TRUE(test::WriteFile(good, SomeTest()));
+        const QFileInfo before(x);
+
+        TestFile file;
+        const TestFile::ReadResult r = file.Read(x);
+        EXPECT_EQ(r.status, TestFile::ReadStatus::CannotOpen) << n.what;
+        EXPECT_TRUE(r.message.contains(NotRegularText())) << n.what;
+        QByteArray image;
+        EXPECT_FALSE(ReadWritableFile(x, image)) << n.what;
+        EXPECT_FALSE(ReadWholeFile(x, image)) << n.what;
+        int32_t pos = 0;
+        QString reason;
+        EXPECT_FALSE(WriteInfoBlock(x, pos, SomeBlock(), &reason)) << n.what;
+        EXPECT_EQ(reason, CannotCreateFileMessage());
+        const auto samples = SamplesOf(SomeTest());
+        EXPECT_EQ(SaveAnalysisCopy(x, good, SomeAnalysis(), samples), SaveStatus::CannotRead)
+            << n.what;
+
+        // Nothing was put in its place, and nothing was left beside it.
+        const QFileInfo after(x);
+        EXPECT_EQ(after.isSymLink(), before.isSymLink()) << n.what;
+        EXPECT_EQ(after.isFile(), before.isFile()) << n.what;
+        EXPECT_EQ(after.isDir(), before.isDir()) << n.what;
+        EXPECT_EQ(Entries(dir.path()), (QStringList{"A02.mg", "x.mg"})) << n.what;
+    }
+}
+
+#endif
 
 }  // namespace
 }  // namespace ankora
