@@ -44,11 +44,6 @@ SaveStatus SaveAnalysisCopy(const QString& source, const QString& target,
     QByteArray image;
     if (!ReadWritableFile(source, image)) return SaveStatus::CannotRead;
     if (!HoldsSamples(image, onScreen)) return SaveStatus::ChangedOnDisk;
-    const QFileInfo info(target);
-    if (info.exists() &&
-        (!info.isFile() || !(QFile::permissions(target) & QFileDevice::WriteOwner))) {
-        return SaveStatus::CannotCreate;
-    }
     WriteAnalysis(image, analysis);
     return ReplaceFile(target, image) ? SaveStatus::Ok : SaveStatus::CannotCreate;
 }

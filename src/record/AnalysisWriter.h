@@ -24,7 +24,9 @@ QString ChangedOnDiskMessage();
 // whole source is read first, so target may be the source itself; target is
 // replaced only once the new contents are complete. onScreen are the samples
 // the analysis was made on: when the source no longer holds them (replaced by
-// another test, cut short) nothing is written.
+// another test, cut short) nothing is written. A link at target is replaced,
+// never written through; a folder, pipe or device there, or a read-only file,
+// is refused (CannotCreate).
 SaveStatus SaveAnalysisCopy(const QString& source, const QString& target,
                             const TestRecord& analysis,
                             const std::array<SampleArray, kChannels>& onScreen);

@@ -9,6 +9,9 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+
+#include <QFileInfo>
+#include <vector>
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -27,6 +30,31 @@ namespace {
 std::wstring Native(const QString& path) { return QDir::toNativeSeparators(path).toStdWString(); }
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// A rename with the system's POSIX semantics (Windows 10 1709 and later),
+// which replaces the old file even while handles shared for deletion keep it
+// open, as a writer's own lock does. False where the system lacks it.
+bool RenameReplacingOpenFile(const QString& from, const QString& to) {
+    HANDLE h = CreateFileW(Native(from).c_str(), DELETE | SYNCHRONIZE, kShareAll, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    const std::wstring target = Native(QFileInfo(to).absoluteFilePath());
+    const DWORD nameBytes = static_cast<DWORD>(target.size() * sizeof(wchar_t));
+    std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + nameBytes, 0);
+    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    // Spelled out: the SDK declares them only when built for Windows 10 1709 and later.
+    constexpr DWORD kReplaceIfExists = 0x1, kPosixSemantics = 0x2;
+    constexpr auto kFileRenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
+    const DWORD flags = kReplaceIfExists | kPosixSemantics;
+    std::memcpy(buffer.data(), &flags, sizeof flags);  // the first member, whatever its name
+    info->RootDirectory = nullptr;
+    info->FileNameLength = nameBytes;
+    std::memcpy(info->FileName, target.c_str(), nameBytes);
+    const bool ok =
+        SetFileInformationByHandle(h, kFileRenameInfoEx, info, static_cast<DWORD>(buffer.size()));
+    CloseHandle(h);
+    return ok;
+}
 
 }  // namespace
 
@@ -65,6 +93,41 @@ OpenProblem OpenRegularFile(QFile& file, const QString& path, QIODevice::OpenMod
         return OpenProblem::CannotOpen;
     }
     return OpenProblem::None;
+}
+
+int CreateNewFile(QFile& file, const QString& path) {
+    HANDLE h = CreateFileW(Native(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return -1;
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_WRONLY | _O_BINARY);
+    if (fd < 0) {
+        CloseHandle(h);
+        DeleteFileW(Native(path).c_str());
+        return -1;
+    }
+    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        _close(fd);
+        DeleteFileW(Native(path).c_str());
+        return -1;
+    }
+    return fd;
+}
+
+bool SyncToDisk(int descriptor) {
+    const auto h = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+    if (h == INVALID_HANDLE_VALUE) return false;
+    if (FlushFileBuffers(h)) return true;
+    const DWORD e = GetLastError();
+    return e != ERROR_DISK_FULL && e != ERROR_HANDLE_DISK_FULL && e != ERROR_WRITE_FAULT;
+}
+
+bool ReplaceEntry(const QString& from, const QString& to, QString* error) {
+    if (RenameReplacingOpenFile(from, to)) return true;
+    if (MoveFileExW(Native(from).c_str(), Native(to).c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    if (error) *error = qt_error_string(static_cast<int>(GetLastError()));
+    return false;
 }
 
 #else
@@ -141,6 +204,38 @@ OpenProblem OpenRegularFile(QFile& file, const QString& path, QIODevice::OpenMod
         return OpenProblem::CannotOpen;
     }
     return OpenProblem::None;
+}
+
+int CreateNewFile(QFile& file, const QString& path) {
+    const QByteArray name = Native(path);
+    int fd = -1;
+    do {
+        // O_EXCL: never through a link, never over anything.
+        fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return -1;
+    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        ::unlink(name.constData());
+        return -1;
+    }
+    return fd;
+}
+
+bool SyncToDisk(int descriptor) {
+    int r = 0;
+    do {
+        r = ::fsync(descriptor);
+    } while (r != 0 && errno == EINTR);
+    // A file system that cannot sync (EINVAL, EROFS ...) keeps what it has;
+    // these say the data is not stored.
+    return r == 0 || (errno != EIO && errno != ENOSPC && errno != EDQUOT);
+}
+
+bool ReplaceEntry(const QString& from, const QString& to, QString* error) {
+    if (::rename(Native(from).constData(), Native(to).constData()) == 0) return true;
+    if (error) *error = ErrnoText(errno);
+    return false;
 }
 
 #endif

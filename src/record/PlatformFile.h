@@ -25,4 +25,16 @@ OpenProblem OpenRegularFile(QFile& file, const QString& path, QIODevice::OpenMod
 // Why OpenProblem::NotRegular.
 QString NotRegularText();
 
+// Creates the file at path for writing; fails when anything is there, a link
+// included. Returns the descriptor file was opened on (for SyncToDisk), or -1.
+int CreateNewFile(QFile& file, const QString& path);
+
+// Asks the system to put what was written on the descriptor on the disk;
+// false when it reports that the data could not be stored.
+bool SyncToDisk(int descriptor);
+
+// Puts the file from in place of to in one step. Whatever is at to is
+// replaced as an entry of its folder: a link there is replaced, never its target.
+bool ReplaceEntry(const QString& from, const QString& to, QString* error);
+
 }  // namespace ankora

@@ -20,9 +20,12 @@ bool ReadWritableFile(const QString& path, QByteArray& image);
 bool ReadWholeFile(const QString& path, QByteArray& image);
 
 // A file written in full or not at all: everything goes to a temporary file
-// beside the target, which replaces the target only when every byte reached
-// the disk. Any failure on the way (a full disk included, which a buffered
-// write reports only at the flush) cancels the write and leaves the old file.
+// with a short name in the target's folder (so that the longest names still
+// work), which replaces the target only when every byte reached the disk. Any
+// failure on the way (a full disk included, which a buffered write reports
+// only at the flush) cancels the write and leaves the old file. A link at the
+// target is replaced by the file, never written through; a folder, a pipe or
+// a device there, or a read-only file, is refused.
 class AtomicFile {
 public:
     explicit AtomicFile(const QString& path);
@@ -40,9 +43,13 @@ public:
     QString ErrorString() const;
 
 private:
-    class CheckedSaveFile;
-    std::unique_ptr<CheckedSaveFile> file_;
+    class CheckedFile;
+    QString target_;
+    QString tempPath_;
+    std::unique_ptr<CheckedFile> file_;
+    int descriptor_ = -1;
     bool open_ = false;
+    QString error_;
 };
 
 // Replaces the file at path with image through an AtomicFile.

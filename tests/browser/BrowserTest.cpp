@@ -445,6 +445,40 @@ TEST_F(Browser, APipeInTheFolderIsListedButNeverWaitedOn) {
 }
 #endif
 
+#ifdef Q_OS_UNIX
+TEST_F(Browser, SavingOntoALinkAsksAndReplacesTheLinkNotItsTarget) {
+    QTemporaryDir elsewhere;
+    const QString outside = elsewhere.filePath(QStringLiteral("nothing.mg"));
+    const QString link = JoinPath(folder, QStringLiteral("Dang.mg"));
+    ASSERT_TRUE(QFile::link(outside, link));
+    OpenWithDialog(JoinPath(folder, QStringLiteral("a03.mg")));
+
+    // "No" to the question: nothing is written anywhere.
+    prompter.saveAnswers.push_back(link);
+    prompter.replaceAnswers.push_back(false);
+    frame->OnCommand(ID_FILE_SAVE);
+    EXPECT_EQ(prompter.replaceAsked, std::vector<QString>{link});
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(outside));
+
+    // "Yes": the link gives way to the saved test; its target is never created.
+    prompter.saveAnswers.push_back(link);
+    prompter.replaceAnswers.push_back(true);
+    frame->OnCommand(ID_FILE_SAVE);
+    EXPECT_EQ(prompter.replaceAsked.size(), 2u);
+    EXPECT_TRUE(prompter.messages.empty()) << prompter.LastMessage().toStdString();
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(HasSavedAnalysis(link));
+    EXPECT_FALSE(QFileInfo::exists(outside));
+    EXPECT_TRUE(Marked(QStringLiteral("Dang.mg")));
+
+    // A free name is not asked about.
+    prompter.saveAnswers.push_back(JoinPath(folder, QStringLiteral("new.mg")));
+    frame->OnCommand(ID_FILE_SAVE);
+    EXPECT_EQ(prompter.replaceAsked.size(), 2u);
+}
+#endif
+
 TEST(FolderListing, PathRulesAndNameChecks) {
     EXPECT_EQ(FolderOf(QStringLiteral("/data/site/A01.mg")), QStringLiteral("/data/site"));
     EXPECT_EQ(FolderOf(QStringLiteral("/A01.mg")), QString());

@@ -62,6 +62,7 @@ TEST_F(HostileCli, SetInfoKeepsHeaderAndSamplesWhateverOffsetZeroHolds) {
     } cases[] = {
         {"a position inside the samples", 924, 5},
         {"a position inside the header", 1, 5},
+        {"a name of 250 bytes", 0, 250},
     };
     for (const auto& c : cases) {
         QByteArray bytes = synth::SynthesiseFile({});

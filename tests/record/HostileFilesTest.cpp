@@ -174,6 +174,11 @@ TEST(NotRegularFiles, AreRefusedByEveryReaderAndWriterWithoutWaiting) {
         const auto samples = SamplesOf(SomeTest());
         EXPECT_EQ(SaveAnalysisCopy(x, good, SomeAnalysis(), samples), SaveStatus::CannotRead)
             << n.what;
+        if (!n.link) {
+            EXPECT_EQ(SaveAnalysisCopy(good, x, SomeAnalysis(), samples), SaveStatus::CannotCreate)
+                << n.what;
+            EXPECT_FALSE(ReplaceFile(x, "bytes")) << n.what;
+        }
 
         // Nothing was put in its place, and nothing was left beside it.
         const QFileInfo after(x);
@@ -185,6 +190,92 @@ TEST(NotRegularFiles, AreRefusedByEveryReaderAndWriterWithoutWaiting) {
 }
 
 #endif
+
+#ifdef Q_OS_UNIX
+
+// Every writer of whole files, onto a name that holds a link.
+struct LinkWriter {
+    const char* name;
+    // Writes to target; returns whether it reported success.
+    std::function<bool(const QString& folder, const QString& target)> run;
+};
+
+const LinkWriter kLinkWriters[] = {
+    {"ReplaceFile", [](const QString&, const QString& t) { return ReplaceFile(t, SomeTest()); }},
+    {"SaveAnalysisCopy",
+     [](const QString& folder, const QString& t) {
+         return SaveAnalysisCopy(QDir(folder).filePath(QStringLiteral("a.mg")), t, SomeAnalysis(),
+                                 SamplesOf(SomeTest())) == SaveStatus::Ok;
+     }},
+};
+
+TEST(Links, ASaveReplacesTheLinkNeverWhatItPointsTo) {
+    for (const LinkWriter& w : kLinkWriters) {
+        for (const bool dangling : {true, false}) {
+            QTemporaryDir dir, elsewhere;
+            ASSERT_TRUE(test::WriteFile(dir.filePath(QStringLiteral("a.mg")), SomeTest()));
+            const QString outside = elsewhere.filePath(QStringLiteral("outside.mg"));
+            if (!dangling) {
+                ASSERT_TRUE(test::WriteFile(outside, "someone else's file"));
+            }
+            const QString link = dir.filePath(QStringLiteral("b.mg"));
+            ASSERT_TRUE(QFile::link(outside, link));
+
+            EXPECT_TRUE(w.run(dir.path(), link)) << w.name << " dangling " << dangling;
+            const QFileInfo now(link);
+            EXPECT_FALSE(now.isSymLink()) << w.name;
+            EXPECT_TRUE(now.isFile()) << w.name;
+            EXPECT_EQ(GetI32(Slurp(link), mg::kAnalysisSaved), 1) << w.name;
+            if (dangling) {
+                EXPECT_FALSE(QFileInfo::exists(outside)) << w.name;
+            } else {
+                EXPECT_EQ(Slurp(outside), "someone else's file") << w.name;
+            }
+            EXPECT_EQ(Entries(elsewhere.path()).size(), dangling ? 0 : 1) << w.name;
+        }
+    }
+}
+
+TEST(Links, TheBlockWriterReplacesALinkedTestFileByItsOwnCopy) {
+    QTemporaryDir dir, elsewhere;
+    const QString outside = elsewhere.filePath(QStringLiteral("outside.mg"));
+    ASSERT_TRUE(test::WriteFile(outside, SomeTest()));
+    const QString link = dir.filePath(QStringLiteral("a.mg"));
+    ASSERT_TRUE(QFile::link(outside, link));
+    int32_t pos = 0;
+    ASSERT_TRUE(WriteInfoBlock(link, pos, SomeBlock()));
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(Slurp(outside), SomeTest());
+    TestFile back;
+    ASSERT_TRUE(back.Read(link));
+    EXPECT_EQ(back.info[0], QStringLiteral("检测报告"));
+}
+
+#endif
+
+// Names up to the system's limit of 255 bytes: the temporary file beside
+// them must not need more.
+TEST(LongNames, FilesNamedUpToTheLimitCanBeRewritten) {
+    for (const int bytes : {249, 255}) {
+        QTemporaryDir dir;
+        const QString name = QString(bytes - 3, QLatin1Char('a')) + QStringLiteral(".mg");
+        const QString path = dir.filePath(name);
+        ASSERT_TRUE(test::WriteFile(path, SomeTest())) << bytes;
+
+        int32_t pos = 0;
+        QString reason;
+        const bool written = WriteInfoBlock(path, pos, SomeBlock(), &reason);
+        EXPECT_TRUE(written) << bytes << " " << reason.toStdString();
+        TestFile file;
+        ASSERT_TRUE(file.Read(path));
+        EXPECT_EQ(file.info[0], QStringLiteral("检测报告"));
+        EXPECT_EQ(SaveAnalysisCopy(path, path, SomeAnalysis(), file.data.rawSamples),
+                  SaveStatus::Ok)
+            << bytes;
+        EXPECT_TRUE(ReplaceFile(path, Slurp(path) + "more")) << bytes;
+        EXPECT_EQ(Entries(dir.path()), QStringList{name}) << bytes;  // no temporary file left
+    }
+}
 
 }  // namespace
 }  // namespace ankora
