@@ -616,6 +616,9 @@ bool MainWindow::OnFileSave() {
             case SaveStatus::ChangedOnDisk:
                 prompter_.Message(this, ChangedOnDiskMessage(), kCaption, Prompter::Icon::Warning);
                 break;
+            case SaveStatus::Busy:
+                prompter_.Message(this, FileBusyMessage(), kCaption, Prompter::Icon::Warning);
+                break;
             case SaveStatus::Ok:
                 saved = true;
                 history_->MarkSaved();

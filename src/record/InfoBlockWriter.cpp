@@ -5,6 +5,7 @@
 #include "record/ByteBuffer.h"
 #include "record/Gbk.h"
 #include "record/MgLayout.h"
+#include "record/PlatformFile.h"
 #include "record/SafeWrite.h"
 
 namespace ankora {
@@ -47,7 +48,7 @@ bool PlaceInfoBlock(QByteArray& image, const QByteArray& blockBytes, int32_t& po
 }
 
 bool WriteInfoBlock(const QString& path, int32_t& infoBlockPos, const InfoBlock& block,
-                    QString* reason) {
+                    QString* reason, const FileLock* held) {
     const auto fail = [reason](const QString& why) {
         if (reason) *reason = why;
         return false;
@@ -56,6 +57,8 @@ bool WriteInfoBlock(const QString& path, int32_t& infoBlockPos, const InfoBlock&
     const QByteArray bytes = EncodeInfoBlock(block, &encoded);
     if (!encoded) return fail(GbkMissingMessage());
     const QString cannotCreate = CannotCreateFileMessage();
+    FileLock lock;
+    if (!held && LockForWriting(lock, path) == LockStatus::Busy) return fail(FileBusyMessage());
     QByteArray image;
     if (!ReadWritableFile(path, image)) return fail(cannotCreate);
     int32_t pos = 0;

@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #ifdef Q_OS_WIN
 #include <fcntl.h>
@@ -14,6 +16,7 @@
 #include <vector>
 #else
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -23,6 +26,13 @@ namespace ankora {
 
 QString NotRegularText() { return QStringLiteral("不是普通文件"); }
 
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kLockPoll = std::chrono::milliseconds(20);
+
+}  // namespace
+
 #ifdef Q_OS_WIN
 
 namespace {
@@ -30,6 +40,27 @@ namespace {
 std::wstring Native(const QString& path) { return QDir::toNativeSeparators(path).toStdWString(); }
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// LockFileEx locks are mandatory for the bytes they cover: lock one byte far
+// past any data, so that reading the file is never refused.
+OVERLAPPED LockRegion() {
+    OVERLAPPED o{};
+    o.Offset = 0;
+    o.OffsetHigh = 0x7FFFFFFF;
+    return o;
+}
+
+bool SameFile(HANDLE held, const std::wstring& path) {
+    HANDLE now = CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (now == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION a{}, b{};
+    const bool same = GetFileInformationByHandle(held, &a) && GetFileInformationByHandle(now, &b) &&
+                      a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
+                      a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+    CloseHandle(now);
+    return same;
+}
 
 // A rename with the system's POSIX semantics (Windows 10 1709 and later),
 // which replaces the old file even while handles shared for deletion keep it
@@ -128,6 +159,54 @@ bool ReplaceEntry(const QString& from, const QString& to, QString* error) {
         return true;
     if (error) *error = qt_error_string(static_cast<int>(GetLastError()));
     return false;
+}
+
+FileLock::~FileLock() { Unlock(); }
+
+void FileLock::Unlock() {
+    if (handle_ == kNone) return;
+    const auto h = reinterpret_cast<HANDLE>(handle_);
+    OVERLAPPED region = LockRegion();
+    UnlockFileEx(h, 0, 1, 0, &region);
+    CloseHandle(h);
+    handle_ = kNone;
+}
+
+FileLock::Result FileLock::Lock(const QString& path, int waitMs) {
+    Unlock();
+    const std::wstring name = Native(path);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(waitMs);
+    for (;;) {
+        // Shared for everything, deletion included, so that the holder can
+        // replace the file while a waiter keeps it open.
+        HANDLE h = CreateFileW(name.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE) return Result::CannotOpen;
+        if (GetFileType(h) != FILE_TYPE_DISK) {
+            CloseHandle(h);
+            return Result::CannotOpen;
+        }
+        for (;;) {
+            OVERLAPPED region = LockRegion();
+            if (LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                           &region))
+                break;
+            const DWORD e = GetLastError();
+            if (e != ERROR_LOCK_VIOLATION || Clock::now() >= deadline) {
+                CloseHandle(h);
+                return e == ERROR_LOCK_VIOLATION ? Result::Busy : Result::CannotOpen;
+            }
+            std::this_thread::sleep_for(kLockPoll);
+        }
+        if (SameFile(h, name)) {
+            handle_ = reinterpret_cast<intptr_t>(h);
+            return Result::Locked;
+        }
+        OVERLAPPED region = LockRegion();
+        UnlockFileEx(h, 0, 1, 0, &region);
+        CloseHandle(h);
+        if (Clock::now() >= deadline) return Result::Busy;
+    }
 }
 
 #else
@@ -236,6 +315,52 @@ bool ReplaceEntry(const QString& from, const QString& to, QString* error) {
     if (::rename(Native(from).constData(), Native(to).constData()) == 0) return true;
     if (error) *error = ErrnoText(errno);
     return false;
+}
+
+FileLock::~FileLock() { Unlock(); }
+
+void FileLock::Unlock() {
+    if (handle_ == kNone) return;
+    ::close(static_cast<int>(handle_));  // ends the lock
+    handle_ = kNone;
+}
+
+FileLock::Result FileLock::Lock(const QString& path, int waitMs) {
+    Unlock();
+    const QByteArray name = Native(path);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(waitMs);
+    for (;;) {
+        struct stat st;
+        if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return Result::CannotOpen;
+        const int fd = OpenNoWait(name, O_RDONLY);
+        if (fd < 0) return Result::CannotOpen;
+        // flock, not fcntl: its lock belongs to this descriptor, so closing
+        // another descriptor of the file (a read) does not end it, and a second
+        // lock within one program waits like one from another program.
+        while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int e = errno;
+            if (e == EINTR) continue;
+            if (e == ENOLCK || e == EOPNOTSUPP || e == ENOSYS) {
+                // A file system without locks: write as before rather than never.
+                handle_ = fd;
+                return Result::Locked;
+            }
+            if (e != EWOULDBLOCK || Clock::now() >= deadline) {
+                ::close(fd);
+                return e == EWOULDBLOCK ? Result::Busy : Result::CannotOpen;
+            }
+            std::this_thread::sleep_for(kLockPoll);
+        }
+        // The holder may have replaced the file while we waited: lock the new one.
+        struct stat held, now;
+        if (::fstat(fd, &held) == 0 && ::stat(name.constData(), &now) == 0 &&
+            held.st_dev == now.st_dev && held.st_ino == now.st_ino) {
+            handle_ = fd;
+            return Result::Locked;
+        }
+        ::close(fd);
+        if (Clock::now() >= deadline) return Result::Busy;
+    }
 }
 
 #endif

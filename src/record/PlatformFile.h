@@ -2,6 +2,7 @@
 
 #include <QIODevice>
 #include <QString>
+#include <cstdint>
 
 class QFile;
 
@@ -36,5 +37,28 @@ bool SyncToDisk(int descriptor);
 // Puts the file from in place of to in one step. Whatever is at to is
 // replaced as an entry of its folder: a link there is replaced, never its target.
 bool ReplaceEntry(const QString& from, const QString& to, QString* error);
+
+// An advisory lock on a test file, held by a program while it reads and
+// rewrites the file, so that two writers never interleave. Readers ignore it.
+// The lock is taken on the file itself, not beside it; since writers replace
+// the file, a lock on a file that was replaced meanwhile is taken again.
+class FileLock {
+public:
+    enum class Result { Locked, Busy, CannotOpen };
+
+    FileLock() = default;
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    // Waits at most waitMs for the lock of the existing regular file at path.
+    Result Lock(const QString& path, int waitMs);
+    void Unlock();
+    bool Held() const { return handle_ != kNone; }
+
+private:
+    static constexpr intptr_t kNone = -1;
+    intptr_t handle_ = kNone;  // a descriptor, or a Windows handle
+};
 
 }  // namespace ankora

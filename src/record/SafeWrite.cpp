@@ -12,6 +12,7 @@ namespace ankora {
 
 namespace {
 std::atomic<int64_t> g_failAfter{-1};
+std::atomic<int> g_lockWaitMs{-1};
 
 // ".ankora-" and six letters or digits: short, so that a name near the
 // system's limit still has room beside it, and hidden on most desktops.
@@ -25,6 +26,25 @@ QString TemporaryNameBeside(const QString& target) {
 }  // namespace
 
 void InjectWriteFailureAfter(int64_t bytes) { g_failAfter = bytes; }
+
+int WriteLockWaitMs() {
+    const int ms = g_lockWaitMs.load();
+    return ms < 0 ? kWriteLockWaitMs : ms;
+}
+
+void SetWriteLockWaitForTests(int ms) { g_lockWaitMs = ms; }
+
+LockStatus LockForWriting(FileLock& lock, const QString& path) {
+    switch (lock.Lock(path, WriteLockWaitMs())) {
+        case FileLock::Result::Locked:
+            return LockStatus::Locked;
+        case FileLock::Result::Busy:
+            return LockStatus::Busy;
+        case FileLock::Result::CannotOpen:
+            break;
+    }
+    return LockStatus::Missing;
+}
 
 // A file whose writes fail on request, and which remembers any write that
 // failed, whether or not the writer looked at the result (a PDF or image

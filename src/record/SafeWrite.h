@@ -9,8 +9,26 @@ class QIODevice;
 
 namespace ankora {
 
+class FileLock;
+
 // What the program says when a file cannot be written, whatever the cause.
 inline QString CannotCreateFileMessage() { return QStringLiteral("无法创建文件"); }
+
+// What it says when another program is writing the file and does not finish in time.
+inline QString FileBusyMessage() {
+    return QStringLiteral("文件正被另一程序写入，未保存。请稍后再试。");
+}
+
+// How long a writer waits for another one to finish with a test file.
+inline constexpr int kWriteLockWaitMs = 3000;
+// The wait in force: kWriteLockWaitMs unless a test set another one.
+int WriteLockWaitMs();
+void SetWriteLockWaitForTests(int ms);  // a negative value restores the default
+
+enum class LockStatus { Locked, Busy, Missing };
+// Takes the write lock of the test file at path, waiting WriteLockWaitMs().
+// Missing: there is no regular file to lock (nothing to protect).
+LockStatus LockForWriting(FileLock& lock, const QString& path);
 
 // Reads the whole of an existing regular file that may also be written (a
 // read-only or missing file fails). Returns false when it cannot.

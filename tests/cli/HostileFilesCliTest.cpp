@@ -9,6 +9,7 @@
 #include "record/ByteBuffer.h"
 #include "record/MgLayout.h"
 #include "record/PlatformFile.h"
+#include "record/SafeWrite.h"
 #include "record/TestFile.h"
 
 #ifdef Q_OS_UNIX
@@ -81,6 +82,25 @@ TEST_F(HostileCli, SetInfoKeepsHeaderAndSamplesWhateverOffsetZeroHolds) {
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << c.what;
         QFile::remove(path);
     }
+}
+
+TEST_F(HostileCli, SetInfoOnAFileAnotherProgramIsWritingWritesNothing) {
+    SetWriteLockWaitForTests(0);
+    const QString a = Synth(QStringLiteral("a.mg"), {});
+    const QString b = Synth(QStringLiteral("b.mg"), {});
+    const QByteArray before = Slurp(a);
+    {
+        FileLock other;
+        ASSERT_EQ(other.Lock(a, 0), FileLock::Result::Locked);
+        EXPECT_EQ(Run({"set-info", "--title", "T", a, b}), cli::kUnreadable);
+        const auto lines = Lines();
+        ASSERT_EQ(lines.size(), 2);
+        EXPECT_EQ(lines[0][QStringLiteral("error")].toString(), FileBusyMessage());
+        EXPECT_TRUE(lines[1][QStringLiteral("written")].toBool());  // the other file is done
+        EXPECT_EQ(Slurp(a), before);
+    }
+    EXPECT_EQ(Run({"set-info", "--title", "T", a}), cli::kOk);
+    SetWriteLockWaitForTests(-1);
 }
 
 }  // namespace

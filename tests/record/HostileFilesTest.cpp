@@ -277,5 +277,55 @@ TEST(LongNames, FilesNamedUpToTheLimitCanBeRewritten) {
     }
 }
 
+// A second writer while the test holds the file's lock (waits cut to nothing).
+class WriteLock : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetWriteLockWaitForTests(0);
+        path = dir.filePath(QStringLiteral("a.mg"));
+        ASSERT_TRUE(test::WriteFile(path, SomeTest()));
+    }
+    void TearDown() override { SetWriteLockWaitForTests(-1); }
+    QTemporaryDir dir;
+    QString path;
+};
+
+TEST_F(WriteLock, AWriterThatCannotGetTheLockWritesNothingAndSaysSo) {
+    const QString copy = dir.filePath(QStringLiteral("copy.mg"));
+    ASSERT_TRUE(test::WriteFile(copy, SomeTest()));
+    const auto samples = SamplesOf(SomeTest());
+    FileLock held;
+    ASSERT_EQ(held.Lock(path, 0), FileLock::Result::Locked);
+    // Reading the file (another descriptor opened and closed) keeps the lock.
+    TestFile file;
+    ASSERT_TRUE(file.Read(path));
+
+    int32_t pos = 0;
+    QString reason;
+    EXPECT_FALSE(WriteInfoBlock(path, pos, SomeBlock(), &reason));
+    EXPECT_EQ(reason, FileBusyMessage());
+    EXPECT_EQ(SaveAnalysisCopy(path, path, SomeAnalysis(), samples), SaveStatus::Busy);
+    EXPECT_EQ(SaveAnalysisCopy(copy, path, SomeAnalysis(), samples), SaveStatus::Busy);
+    FileLock second;
+    EXPECT_EQ(second.Lock(path, 0), FileLock::Result::Busy);
+    EXPECT_EQ(Slurp(path), SomeTest());
+    EXPECT_EQ(Entries(dir.path()), (QStringList{"a.mg", "copy.mg"}));
+
+    // The holder itself writes; once it lets go, so do the others.
+    EXPECT_TRUE(WriteInfoBlock(path, pos, SomeBlock(), &reason, &held));
+    held.Unlock();
+    EXPECT_EQ(SaveAnalysisCopy(path, path, SomeAnalysis(), samples), SaveStatus::Ok);
+    EXPECT_EQ(second.Lock(path, 0), FileLock::Result::Locked);
+}
+
+TEST_F(WriteLock, ALockOnAFileReplacedMeanwhileIsNotTakenForTheNewOne) {
+    FileLock old;
+    ASSERT_EQ(old.Lock(path, 0), FileLock::Result::Locked);
+    ASSERT_TRUE(ReplaceFile(path, SomeTest()));  // as the holder's own save does
+    FileLock next;
+    EXPECT_EQ(next.Lock(path, 0), FileLock::Result::Locked);
+    EXPECT_EQ(next.Lock(dir.filePath(QStringLiteral("none.mg")), 0), FileLock::Result::CannotOpen);
+}
+
 }  // namespace
 }  // namespace ankora
