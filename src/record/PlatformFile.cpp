@@ -1,7 +1,9 @@
 #include "record/PlatformFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -16,6 +18,7 @@
 #include <vector>
 #else
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -32,6 +35,46 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kLockPoll = std::chrono::milliseconds(20);
 
 }  // namespace
+
+namespace {
+
+// Empties and removes a folder; a link inside is removed as a link.
+bool RemoveTree(const QString& folder) {
+    bool ok = true;
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden |
+                                                             QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& e : entries) {
+        const QString path = e.absoluteFilePath();
+        if (e.isSymLink() || e.isJunction()) {
+            ok = (QFile::remove(path) || QDir().rmdir(path)) && ok;
+        } else if (e.isDir()) {
+            ok = RemoveTree(path) && ok;
+        } else {
+            ok = QFile::remove(path) && ok;
+        }
+    }
+    return QDir().rmdir(folder) && ok;
+}
+
+}  // namespace
+
+int RemoveFoldersOfEndedProcesses(const QString& parent, const QString& prefix) {
+    const QRegularExpression name(
+        QStringLiteral("^%1([0-9]{1,10})-[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(prefix)));
+    int removed = 0;
+    // NoSymLinks: a link under such a name is not one of our folders.
+    const QFileInfoList entries = QDir(parent).entryInfoList(
+        {prefix + QLatin1Char('*')},
+        QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot);
+    for (const QFileInfo& e : entries) {
+        const QRegularExpressionMatch m = name.match(e.fileName());
+        if (!m.hasMatch() || e.isSymLink() || e.isJunction()) continue;
+        const int64_t pid = m.captured(1).toLongLong();
+        if (pid == QCoreApplication::applicationPid() || ProcessRunning(pid)) continue;
+        if (RemoveTree(e.absoluteFilePath())) ++removed;
+    }
+    return removed;
+}
 
 #ifdef Q_OS_WIN
 
@@ -209,6 +252,16 @@ FileLock::Result FileLock::Lock(const QString& path, int waitMs) {
     }
 }
 
+bool ProcessRunning(int64_t pid) {
+    if (pid <= 0 || pid > 0xFFFFFFFFLL) return false;
+    HANDLE h = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+    if (!h) return GetLastError() == ERROR_ACCESS_DENIED;
+    DWORD code = 0;
+    const bool running = GetExitCodeProcess(h, &code) && code == STILL_ACTIVE;
+    CloseHandle(h);
+    return running;
+}
+
 #else
 
 namespace {
@@ -361,6 +414,11 @@ FileLock::Result FileLock::Lock(const QString& path, int waitMs) {
         ::close(fd);
         if (Clock::now() >= deadline) return Result::Busy;
     }
+}
+
+bool ProcessRunning(int64_t pid) {
+    if (pid <= 0 || pid != static_cast<pid_t>(pid)) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
 #endif

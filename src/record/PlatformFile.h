@@ -61,4 +61,13 @@ private:
     intptr_t handle_ = kNone;  // a descriptor, or a Windows handle
 };
 
+// True while a process with that id runs (or one we may not look at).
+bool ProcessRunning(int64_t pid);
+
+// Removes the folders in parent named prefix, a process id, "-" and six
+// letters or digits, whose process no longer runs: what a killed program
+// left. Links are never followed, neither to such a folder nor inside one.
+// Returns how many were removed.
+int RemoveFoldersOfEndedProcesses(const QString& parent, const QString& prefix);
+
 }  // namespace ankora

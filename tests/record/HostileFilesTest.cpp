@@ -1,6 +1,7 @@
 // Files and folders that are not what a reader or writer expects.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,11 +18,13 @@
 #include "record/PlatformFile.h"
 #include "record/SafeWrite.h"
 #include "record/TestFile.h"
+#include "wordlib/ReportFolderName.h"
 
 #ifdef Q_OS_UNIX
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -325,6 +328,70 @@ TEST_F(WriteLock, ALockOnAFileReplacedMeanwhileIsNotTakenForTheNewOne) {
     FileLock next;
     EXPECT_EQ(next.Lock(path, 0), FileLock::Result::Locked);
     EXPECT_EQ(next.Lock(dir.filePath(QStringLiteral("none.mg")), 0), FileLock::Result::CannotOpen);
+}
+
+#ifdef Q_OS_UNIX
+
+// The id of a process that has ended.
+int64_t EndedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+TEST(LeftFolders, OnlyOursOfEndedProcessesAreRemovedAndLinksAreNotFollowed) {
+    QTemporaryDir temp, elsewhere;
+    const QString prefix = wordlib::ReportFolderPrefix();
+    const QString dead = QString::number(EndedProcess());
+    const QString alive = QString::number(QCoreApplication::applicationPid());
+    const QString keep = elsewhere.filePath(QStringLiteral("keep"));
+    ASSERT_TRUE(QDir().mkpath(keep));
+    ASSERT_TRUE(test::WriteFile(keep + QStringLiteral("/precious.txt"), "precious"));
+
+    // A killed export's folder, with a link inside that leads out of it.
+    const QString left = temp.filePath(prefix + dead + QStringLiteral("-a1B2c3"));
+    ASSERT_TRUE(QDir().mkpath(left + QStringLiteral("/media")));
+    ASSERT_TRUE(test::WriteFile(left + QStringLiteral("/document.xml"), "<w/>"));
+    ASSERT_TRUE(test::WriteFile(left + QStringLiteral("/media/p1.png"), "png"));
+    ASSERT_TRUE(QFile::link(keep, left + QStringLiteral("/media/out")));
+
+    const QStringList kept = {
+        prefix + alive + QStringLiteral("-zzzzzz"),  // this process's own
+        prefix + dead + QStringLiteral("-abc12"),    // not the pattern
+        prefix + QStringLiteral("abcdef"),           // no process id
+        QStringLiteral("other-") + dead + QStringLiteral("-abcdef"),
+    };
+    for (const QString& k : kept) ASSERT_TRUE(QDir().mkpath(temp.filePath(k)));
+    const QString linked = prefix + dead + QStringLiteral("-LINK00");
+    ASSERT_TRUE(QFile::link(keep, temp.filePath(linked)));
+    const QString plainFile = prefix + dead + QStringLiteral("-file00");
+    ASSERT_TRUE(test::WriteFile(temp.filePath(plainFile), "x"));
+
+    EXPECT_EQ(RemoveFoldersOfEndedProcesses(temp.path(), prefix), 1);
+    QStringList expected = kept;
+    expected << linked << plainFile;
+    expected.sort();
+    QStringList now = Entries(temp.path());
+    now.sort();
+    EXPECT_EQ(now, expected);
+    EXPECT_EQ(Slurp(keep + QStringLiteral("/precious.txt")), "precious");
+}
+
+#endif
+
+TEST(LeftFolders, TheLibrarysFolderNamesCarryTheProcessId) {
+    QTemporaryDir made(wordlib::ReportFolderTemplate());
+    ASSERT_TRUE(made.isValid());
+    const QString name = QFileInfo(made.path()).fileName();
+    EXPECT_TRUE(name.startsWith(wordlib::ReportFolderPrefix() +
+                                QString::number(QCoreApplication::applicationPid()) +
+                                QLatin1Char('-')))
+        << name.toStdString();
+    EXPECT_EQ(name.size(), (wordlib::ReportFolderPrefix() +
+                            QString::number(QCoreApplication::applicationPid()) + "-abcdef")
+                               .size());
 }
 
 }  // namespace
