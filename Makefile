@@ -1,10 +1,10 @@
-# Ankora: make test | make run | make bench | make fuzz
+# Ankora: make test | make run | make bench | make fuzz | make fuzz-paint | make fuzz-write
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 DEBUG_DIR := build/debug
 RELEASE_DIR := build/release
 FUZZ_DIR := build/fuzz
 
-.PHONY: setup test release run bench bench-pick bench-memory tsan fuzz fuzz-build fuzz-paint samples clean check-office
+.PHONY: setup test release run bench bench-pick bench-memory tsan fuzz fuzz-build fuzz-paint fuzz-write samples clean check-office
 
 setup:
 	./scripts/setup.sh
@@ -51,20 +51,25 @@ bench-memory: release
 	./scripts/measure-memory.sh $(RELEASE_DIR)
 
 # Coverage-guided fuzzing (needs clang); FUZZ_SECONDS to change the run time.
-# fuzz: the .mg reader; fuzz-paint: opening a file and painting every plot mode.
+# fuzz: the .mg reader; fuzz-paint: opening a file and painting every plot mode;
+# fuzz-write: the project block written into a file and read back.
 FUZZ_SECONDS ?= 60
 fuzz-build: setup
 	CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DANKORA_FUZZ=ON -DANKORA_TESTS=OFF
-	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_testfile_read fuzz_paint
-	mkdir -p $(FUZZ_DIR)/corpus $(FUZZ_DIR)/corpus-paint
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_testfile_read fuzz_paint fuzz_info_block_write
+	mkdir -p $(FUZZ_DIR)/corpus $(FUZZ_DIR)/corpus-paint $(FUZZ_DIR)/corpus-write
 	cp -n samples/*.mg $(FUZZ_DIR)/corpus/ 2>/dev/null || true
 	cp -n samples/*.mg $(FUZZ_DIR)/corpus-paint/ 2>/dev/null || true
+	cp -n samples/*.mg $(FUZZ_DIR)/corpus-write/ 2>/dev/null || true
 
 fuzz: fuzz-build
 	$(FUZZ_DIR)/tests/fuzz/fuzz_testfile_read -max_total_time=$(FUZZ_SECONDS) -max_len=20000 -artifact_prefix=$(FUZZ_DIR)/ $(FUZZ_DIR)/corpus
 
 fuzz-paint: fuzz-build
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/fuzz/lsan.supp $(FUZZ_DIR)/tests/fuzz/fuzz_paint -max_total_time=$(FUZZ_SECONDS) -max_len=20000 -artifact_prefix=$(FUZZ_DIR)/ $(FUZZ_DIR)/corpus-paint
+
+fuzz-write: fuzz-build
+	$(FUZZ_DIR)/tests/fuzz/fuzz_info_block_write -max_total_time=$(FUZZ_SECONDS) -max_len=20000 -artifact_prefix=$(FUZZ_DIR)/ $(FUZZ_DIR)/corpus-write
 
 samples: release
 	./scripts/make-samples.sh $(RELEASE_DIR)/tools/mgsynth

@@ -3,16 +3,25 @@
 #include <QStringList>
 
 #include "analysis/Grading.h"
+#include "text/DisplayValue.h"
 #include "text/NumberText.h"
 
 namespace ankora {
+
+namespace {
+// The percentage is an edit box the user may type into: what no test can
+// hold leaves it empty.
+QString PercentBoxText(int32_t percent) {
+    return PlausiblePercent(percent) ? PercentText(percent) : QString();
+}
+}  // namespace
 
 void EvaluationModel::ShowResult(ChannelAnalysis& a, int32_t percent, float totalLength,
                                  float anchoredLength, float instrBoltLength) {
     const int32_t g = CompactnessGrade(percent);
     shown.gradeIndex = g;
-    shown.percentText = QString::number(percent);
-    shown.anchorText = QString::asprintf("%.3f", static_cast<double>(anchoredLength));
+    shown.percentText = PercentBoxText(percent);
+    shown.anchorText = LengthText(anchoredLength);
     a.panelAnchorLength = anchoredLength;
     a.compactnessPct = percent;
     const int32_t quality = LengthCriterionHolds(instrBoltLength, totalLength) ? g : 3;
@@ -27,8 +36,8 @@ void EvaluationModel::ShowHeld(const ChannelAnalysis& a, float anchoredLength,
     const auto inScale = [](int32_t g) { return g >= 0 && g <= 3 ? g : -1; };
     shown.gradeIndex = inScale(a.compactnessGrade);
     shown.qualityIndex = inScale(a.qualityGrade);
-    shown.percentText = QString::number(a.compactnessPct);
-    shown.anchorText = QString::asprintf("%.3f", static_cast<double>(anchoredLength));
+    shown.percentText = PercentBoxText(a.compactnessPct);
+    shown.anchorText = LengthText(anchoredLength);
     shown.sources = sources;
 }
 

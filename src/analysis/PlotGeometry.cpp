@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "dsp/Numeric.h"
+#include "text/DisplayValue.h"
 
 namespace ankora {
 
@@ -112,10 +113,16 @@ QString ReadoutText(float totalLength, float exposedLength, float anchorLength,
                     float cursorDistance, int32_t cursorPos, int32_t headPos, int32_t intervalUs) {
     const double ms =
         cursorPos >= 1 ? (static_cast<double>(cursorPos) - headPos) * intervalUs / 1000.0 : 0.0;
-    return QString::asprintf("L=%.3fm  Lo=%.3fm  Lr=%.3fm  Pos=%.3fm  PosTime=%0.3f ms",
-                             static_cast<double>(totalLength), static_cast<double>(exposedLength),
-                             static_cast<double>(anchorLength), static_cast<double>(cursorDistance),
-                             ms);
+    // A length no test can hold reads "—"; the cursor may lie before the head.
+    const auto metres = [](float v) {
+        return PlausibleLength(v) ? LengthText(v) + QLatin1Char('m') : NoValueText();
+    };
+    const bool posShown = std::isfinite(cursorDistance) && std::fabs(cursorDistance) <= kMaxLengthM;
+    return QStringLiteral("L=%1  Lo=%2  Lr=%3  Pos=%4  PosTime=%5 ms")
+        .arg(metres(totalLength), metres(exposedLength), metres(anchorLength),
+             posShown ? QString::asprintf("%.3fm", static_cast<double>(cursorDistance))
+                      : NoValueText(),
+             QString::asprintf("%0.3f", ms));
 }
 
 std::array<QRect, 3> StackedRects(int cx, int cy) {

@@ -30,6 +30,7 @@
 #include "dialogs/Icons.h"
 #include "dialogs/Prompter.h"
 #include "eval/EvaluationPanel.h"
+#include "record/PlatformFile.h"
 #include "record/SafeWrite.h"
 #include "report/ReportIssue.h"
 #include "report/ReportPrinter.h"
@@ -439,8 +440,8 @@ void MainWindow::ShowRecordStatus() {
 void MainWindow::RefreshRecentMenu() { ribbon_->SetRecentFiles(recent_.Paths()); }
 
 bool MainWindow::CanRead(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || f.size() <= 0) {
+    QFile f;
+    if (OpenRegularFile(f, path, QIODevice::ReadOnly) != OpenProblem::None || f.size() <= 0) {
         prompter_.Message(this, QStringLiteral("无法读取文件"), kCaption, Prompter::Icon::Warning);
         return false;
     }
@@ -614,6 +615,9 @@ bool MainWindow::OnFileSave() {
                 break;
             case SaveStatus::ChangedOnDisk:
                 prompter_.Message(this, ChangedOnDiskMessage(), kCaption, Prompter::Icon::Warning);
+                break;
+            case SaveStatus::Busy:
+                prompter_.Message(this, FileBusyMessage(), kCaption, Prompter::Icon::Warning);
                 break;
             case SaveStatus::Ok:
                 saved = true;

@@ -3,6 +3,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "text/DisplayValue.h"
+
 namespace ankora {
 
 // Box texts are read from their leading part, like the C library's atof and
@@ -11,7 +13,8 @@ namespace ankora {
 float ReadLengthText(const QString& text);
 int32_t ReadSpeedText(const QString& text);
 
-inline QString FormatSpeed(int32_t v) { return QString::number(v); }
-inline QString FormatLength(float v) { return QString::asprintf("%0.3f", static_cast<double>(v)); }
+// A value no test can hold (not finite, out of range) leaves its box empty.
+inline QString FormatSpeed(int32_t v) { return PlausibleSpeed(v) ? SpeedText(v) : QString(); }
+inline QString FormatLength(float v) { return PlausibleLength(v) ? LengthText(v) : QString(); }
 
 }  // namespace ankora

@@ -1,9 +1,12 @@
 #include <QApplication>
+#include <QDir>
 #include <QLocale>
 
 #include "app/AnkoraApp.h"
 #include "dialogs/Icons.h"
 #include "dialogs/Prompter.h"
+#include "record/PlatformFile.h"
+#include "wordlib/ReportFolderName.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -13,6 +16,8 @@ int main(int argc, char** argv) {
     // The program speaks Chinese, Qt's own dialogs and their dates included.
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     ankora::AnkoraApp::LoadChineseTranslations(app);
+    // What a Word export that was killed left in the temporary folder.
+    ankora::RemoveFoldersOfEndedProcesses(QDir::tempPath(), ankora::wordlib::ReportFolderPrefix());
 
     ankora::QtPrompter prompter;
     ankora::AnkoraApp ankoraApp(prompter);

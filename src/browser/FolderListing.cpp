@@ -5,13 +5,16 @@
 #include <algorithm>
 
 #include "record/MgLayout.h"
+#include "record/PlatformFile.h"
 #include "text/NameOrder.h"
 
 namespace ankora {
 
 bool HasSavedAnalysis(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !f.seek(mg::kAnalysisSaved))
+    QFile f;
+    if (OpenRegularFile(f, path, QIODevice::ReadOnly | QIODevice::Unbuffered) !=
+            OpenProblem::None ||
+        !f.seek(mg::kAnalysisSaved))
         return false;
     char bytes[4];
     if (f.read(bytes, 4) != 4) return false;

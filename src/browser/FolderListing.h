@@ -12,7 +12,8 @@ struct FolderEntry {
 };
 
 // The .mg files of a folder, sorted by name ignoring case. A file that cannot
-// be read is listed without the analysed mark.
+// be read, or is no regular file (a pipe, a device), is listed without the
+// analysed mark and never waited on.
 std::vector<FolderEntry> ListTestFiles(const QString& folder);
 // The names alone, in the same order (no file is opened).
 QStringList ListTestFileNames(const QString& folder);

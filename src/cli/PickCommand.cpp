@@ -122,6 +122,8 @@ QString SaveMessage(SaveStatus status) {
             return CannotCreateFileMessage();
         case SaveStatus::ChangedOnDisk:
             return ChangedOnDiskMessage();
+        case SaveStatus::Busy:
+            return FileBusyMessage();
         case SaveStatus::Ok:
             break;
     }

@@ -5,6 +5,8 @@
 
 #include "cli/CliSupport.h"
 #include "cli/JsonWriter.h"
+#include "record/PlatformFile.h"
+#include "record/SafeWrite.h"
 #include "report/ProjectInfo.h"
 #include "text/NumberText.h"
 
@@ -77,6 +79,14 @@ int RunSetInfo(const QStringList& given, Output& io) {
     }
     int code = kOk;
     for (const QString& path : files) {
+        // Locked from the read to the write, so that a second writer's update
+        // is neither lost nor lost to.
+        FileLock lock;
+        if (LockForWriting(lock, path) == LockStatus::Busy) {
+            ErrorLine(io, path, FileBusyMessage());
+            code = kUnreadable;
+            continue;
+        }
         // A fresh record per file: nothing of another file reaches this one.
         TestFile file;
         const TestFile::ReadResult read = file.Read(path);
@@ -97,7 +107,7 @@ int RunSetInfo(const QStringList& given, Output& io) {
         if (o.testDiameter) fields.testDiameter = *o.testDiameter;
         const InfoBlock block = o.batch ? BatchSaveBlock(fields, file) : SingleSaveBlock(fields);
         QString reason;
-        if (!WriteInfoBlock(path, file.data.infoBlockPos, block, &reason)) {
+        if (!WriteInfoBlock(path, file.data.infoBlockPos, block, &reason, &lock)) {
             ErrorLine(io, path, reason);
             code = kUnreadable;
             continue;

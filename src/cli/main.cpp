@@ -1,12 +1,17 @@
+#include <QDir>
 #include <QGuiApplication>
 #include <cstdio>
 
 #include "cli/Commands.h"
+#include "record/PlatformFile.h"
+#include "wordlib/ReportFolderName.h"
 
 int main(int argc, char** argv) {
     // The command line draws pictures and reports but never shows a window.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // What a Word export that was killed left in the temporary folder.
+    ankora::RemoveFoldersOfEndedProcesses(QDir::tempPath(), ankora::wordlib::ReportFolderPrefix());
     QStringList args = QGuiApplication::arguments();
     args.removeFirst();
     ankora::cli::Output io;

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -12,7 +13,18 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include "record/PlatformFile.h"
+
 namespace ankora {
+
+namespace {
+
+// The question before a save replaces what is at path.
+QString ReplaceQuestion(const QString& path) {
+    return QStringLiteral("%1 已存在。\n要替换它吗？").arg(QFileInfo(path).fileName());
+}
+
+}  // namespace
 
 QString MgFileFilter() { return QStringLiteral(" Files (*.mg);;All Files (*.*)"); }
 
@@ -63,13 +75,38 @@ QString QtPrompter::OpenFile(QWidget* parent, const QString& dir, const QString&
     return QFileDialog::getOpenFileName(parent, QString(), dir, filter);
 }
 
-QString QtPrompter::SaveFile(QWidget* parent, const QString& dir, const QString& proposedName,
-                             const QString& filter, const QString& defaultSuffix,
-                             const QString& title) {
+QString Prompter::SaveFile(QWidget* parent, const QString& dir, const QString& proposedName,
+                           const QString& filter, const QString& defaultSuffix,
+                           const QString& title) {
+    QString name = proposedName;
+    for (;;) {
+        const QString chosen = ChooseSaveFile(parent, dir, name, filter, defaultSuffix, title);
+        // The dialog's own check follows links, so a link that points nowhere
+        // would pass for a free name: the question is asked here instead.
+        if (chosen.isEmpty() || !PathTaken(QDir::fromNativeSeparators(chosen))) return chosen;
+        if (ConfirmReplace(parent, chosen)) return chosen;
+        name = QFileInfo(QDir::fromNativeSeparators(chosen)).fileName();
+    }
+}
+
+bool QtPrompter::ConfirmReplace(QWidget* parent, const QString& path) {
+    QMessageBox box(parent);
+    box.setWindowTitle(QStringLiteral("确认另存为"));
+    box.setText(ReplaceQuestion(path));
+    box.setIcon(QMessageBox::Warning);
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+QString QtPrompter::ChooseSaveFile(QWidget* parent, const QString& dir, const QString& proposedName,
+                                   const QString& filter, const QString& defaultSuffix,
+                                   const QString& title) {
     QFileDialog dialog(parent, title, dir, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::ReadOnly, false);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.setDefaultSuffix(defaultSuffix);
     dialog.selectFile(proposedName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();

@@ -6,6 +6,7 @@
 
 #include "record/ByteBuffer.h"
 #include "record/MgLayout.h"
+#include "record/PlatformFile.h"
 #include "record/SafeWrite.h"
 
 namespace ankora {
@@ -41,14 +42,16 @@ bool HoldsSamples(const QByteArray& image, const std::array<SampleArray, kChanne
 SaveStatus SaveAnalysisCopy(const QString& source, const QString& target,
                             const TestRecord& analysis,
                             const std::array<SampleArray, kChannels>& onScreen) {
+    // The file replaced is locked while the source is read and the copy
+    // written: with the source itself as target, no other writer's update
+    // falls between the two. A link at the target is replaced, so only a
+    // regular file there is locked.
+    FileLock lock;
+    if (!QFileInfo(target).isSymLink() && LockForWriting(lock, target) == LockStatus::Busy)
+        return SaveStatus::Busy;
     QByteArray image;
     if (!ReadWritableFile(source, image)) return SaveStatus::CannotRead;
     if (!HoldsSamples(image, onScreen)) return SaveStatus::ChangedOnDisk;
-    const QFileInfo info(target);
-    if (info.exists() &&
-        (!info.isFile() || !(QFile::permissions(target) & QFileDevice::WriteOwner))) {
-        return SaveStatus::CannotCreate;
-    }
     WriteAnalysis(image, analysis);
     return ReplaceFile(target, image) ? SaveStatus::Ok : SaveStatus::CannotCreate;
 }

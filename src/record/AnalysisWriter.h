@@ -15,7 +15,7 @@ namespace ankora {
 // Everything else stays as it was.
 void WriteAnalysis(QByteArray& image, const TestRecord& analysis);
 
-enum class SaveStatus { Ok, CannotRead, CannotCreate, ChangedOnDisk };
+enum class SaveStatus { Ok, CannotRead, CannotCreate, ChangedOnDisk, Busy };
 
 // The text shown when the file on disk no longer holds the wave on screen.
 QString ChangedOnDiskMessage();
@@ -24,7 +24,10 @@ QString ChangedOnDiskMessage();
 // whole source is read first, so target may be the source itself; target is
 // replaced only once the new contents are complete. onScreen are the samples
 // the analysis was made on: when the source no longer holds them (replaced by
-// another test, cut short) nothing is written.
+// another test, cut short) nothing is written. A link at target is replaced,
+// never written through; a folder, pipe or device there, or a read-only file,
+// is refused (CannotCreate).
+// Busy: another program kept target locked.
 SaveStatus SaveAnalysisCopy(const QString& source, const QString& target,
                             const TestRecord& analysis,
                             const std::array<SampleArray, kChannels>& onScreen);

@@ -1,8 +1,11 @@
 #include "record/InfoBlockWriter.h"
 
+#include <algorithm>
+
 #include "record/ByteBuffer.h"
 #include "record/Gbk.h"
 #include "record/MgLayout.h"
+#include "record/PlatformFile.h"
 #include "record/SafeWrite.h"
 
 namespace ankora {
@@ -25,8 +28,27 @@ QByteArray EncodeInfoBlock(const InfoBlock& block, bool* ok) {
     return bytes;
 }
 
+bool PlaceInfoBlock(QByteArray& image, const QByteArray& blockBytes, int32_t& pos) {
+    const int64_t size = image.size();
+    int32_t at = GetI32(image, mg::kInfoBlockPos);
+    // A position that names no block, or one past the end, is not followed:
+    // a new block is appended instead of growing the file to it.
+    if (!mg::NamesInfoBlock(at) || static_cast<int64_t>(at) + mg::kBlockGap > size) {
+        const int64_t end = std::max<int64_t>(size, mg::kCompleteFileSize - mg::kBlockGap);
+        if (end > INT32_MAX - mg::kBlockGap) return false;
+        at = static_cast<int32_t>(end);
+        PutI32(image, mg::kInfoBlockPos, at);
+    }
+    const int64_t start = static_cast<int64_t>(at) + mg::kBlockGap;
+    if (image.size() < start + blockBytes.size())
+        image.resize(static_cast<qsizetype>(start + blockBytes.size()), '\0');
+    image.replace(static_cast<qsizetype>(start), blockBytes.size(), blockBytes);
+    pos = at;
+    return true;
+}
+
 bool WriteInfoBlock(const QString& path, int32_t& infoBlockPos, const InfoBlock& block,
-                    QString* reason) {
+                    QString* reason, const FileLock* held) {
     const auto fail = [reason](const QString& why) {
         if (reason) *reason = why;
         return false;
@@ -35,23 +57,12 @@ bool WriteInfoBlock(const QString& path, int32_t& infoBlockPos, const InfoBlock&
     const QByteArray bytes = EncodeInfoBlock(block, &encoded);
     if (!encoded) return fail(GbkMissingMessage());
     const QString cannotCreate = CannotCreateFileMessage();
+    FileLock lock;
+    if (!held && LockForWriting(lock, path) == LockStatus::Busy) return fail(FileBusyMessage());
     QByteArray image;
     if (!ReadWritableFile(path, image)) return fail(cannotCreate);
-
-    int32_t pos = infoBlockPos;
-    // A position that is unset, negative or past the end names no block the
-    // reader would find: append a new one instead of growing the file to it.
-    if (pos <= 0 || static_cast<int64_t>(pos) + mg::kBlockGap > image.size()) {
-        if (image.size() > INT32_MAX - mg::kBlockGap) return fail(cannotCreate);
-        pos = static_cast<int32_t>(image.size());
-        PutI32(image, mg::kInfoBlockPos, pos);
-    }
-
-    const int64_t start = static_cast<int64_t>(pos) + mg::kBlockGap;
-    if (image.size() < start + bytes.size())
-        image.resize(static_cast<qsizetype>(start + bytes.size()), '\0');
-    image.replace(static_cast<qsizetype>(start), bytes.size(), bytes);
-
+    int32_t pos = 0;
+    if (!PlaceInfoBlock(image, bytes, pos)) return fail(cannotCreate);
     if (!ReplaceFile(path, image)) return fail(cannotCreate);
     infoBlockPos = pos;
     return true;

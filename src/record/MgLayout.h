@@ -15,6 +15,13 @@ inline constexpr int kChannelBytes = 4096;
 inline constexpr int kCompleteFileSize = kHeaderSize + 3 * kChannelBytes;  // 13312
 inline constexpr int kBlockGap = 100;      // the block sits infoBlockPos + 100 into the file
 inline constexpr int kMaxBlockText = 511;  // bytes of one block text before its zero byte
+
+// Whether offset 0 names a project block at all: one that would start inside
+// the header or the samples names none, like 0 and negative values, so that
+// no block is ever read from there nor written over them.
+inline constexpr bool NamesInfoBlock(int32_t infoBlockPos) {
+    return infoBlockPos > 0 && static_cast<int64_t>(infoBlockPos) + kBlockGap >= kCompleteFileSize;
+}
 inline constexpr int32_t kDefaultFilterHz = 10000;
 inline constexpr int32_t kDefaultMaxAmplitude = 1700;
 

@@ -7,6 +7,7 @@
 #include "record/FileCursor.h"
 #include "record/Gbk.h"
 #include "record/MgLayout.h"
+#include "record/PlatformFile.h"
 #include "record/TestDate.h"
 #include "record/TestFile.h"
 
@@ -85,8 +86,12 @@ bool ReadInfoBlock(QIODevice& device, int64_t size, TestFile& file) {
 }  // namespace
 
 TestFile::ReadResult TestFile::Read(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || f.size() <= 0) {
+    QFile f;
+    const OpenProblem problem = OpenRegularFile(f, path, QIODevice::ReadOnly);
+    if (problem == OpenProblem::NotRegular) {
+        return {ReadStatus::CannotOpen, QStringLiteral("无法读取文件：") + NotRegularText()};
+    }
+    if (problem != OpenProblem::None || f.size() <= 0) {
         return {ReadStatus::CannotOpen, QStringLiteral("无法读取文件")};
     }
     return ReadDevice(f, f.size());
@@ -115,7 +120,7 @@ TestFile::ReadResult TestFile::ReadDevice(QIODevice& device, int64_t size) {
 
     QStringList missing;
     if (size < mg::kHeaderSize) missing << QStringLiteral("文件头不完整");
-    if (d.infoBlockPos > 0 && !ReadInfoBlock(device, size, *this))
+    if (mg::NamesInfoBlock(d.infoBlockPos) && !ReadInfoBlock(device, size, *this))
         missing << QStringLiteral("项目信息不完整");
 
     for (const mg::RecordI32& f : mg::kInstrumentI32Fields) head.Get4(f.offset, &(d.*f.member));

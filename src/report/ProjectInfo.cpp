@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "analysis/Grading.h"
+#include "record/PlatformFile.h"
 #include "record/SafeWrite.h"
 #include "record/TestDate.h"
 #include "report/ReportSettings.h"
@@ -172,6 +173,14 @@ BatchResult SaveBatch(const QString& folder, const QStringList& names, const Pro
     BatchResult result;
     for (const QString& name : names) {
         const QString path = folder + QLatin1Char('/') + name;
+        // Locked from the read to the write: the block keeps the file's own values.
+        FileLock lock;
+        if (LockForWriting(lock, path) == LockStatus::Busy) {
+            result.stopped = true;
+            result.stoppedAt = name;
+            result.reason = FileBusyMessage();
+            return result;
+        }
         if (QFileInfo::exists(path) && !record.Read(path)) {
             result.unreadable << name;
             continue;
@@ -179,7 +188,7 @@ BatchResult SaveBatch(const QString& folder, const QStringList& names, const Pro
         QString reason;
         if (!QFileInfo::exists(path) ||
             !WriteInfoBlock(path, record.data.infoBlockPos,
-                            BatchSaveBlock(fields, record, name == shownName), &reason)) {
+                            BatchSaveBlock(fields, record, name == shownName), &reason, &lock)) {
             result.stopped = true;
             result.stoppedAt = name;
             result.reason = reason.isEmpty() ? CannotCreateFileMessage() : reason;

@@ -13,6 +13,7 @@
 #include "BodyWriter.h"
 #include "PackageParts.h"
 #include "PalettePng.h"
+#include "ReportFolderName.h"
 #include "TestTable.h"
 #include "WordLibraryApi.h"
 
@@ -73,7 +74,7 @@ private:
     QString title_;
     QString documentPath_;
     QDateTime created_;
-    QTemporaryDir dir_{QDir::tempPath() + QStringLiteral("/ankora-report-XXXXXX")};
+    QTemporaryDir dir_{ReportFolderTemplate()};
     QFile bodyFile_;
     std::unique_ptr<BodyWriter> body_;
     std::unique_ptr<TestTable> table_;

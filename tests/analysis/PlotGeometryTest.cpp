@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <limits>
 
 #include "analysis/PlotGeometry.h"
 
@@ -92,6 +93,15 @@ TEST(Readout, FormatsLengthsAndCursorTime) {
               QStringLiteral("L=3.000m  Lo=0.500m  Lr=2.500m  Pos=2.100m  PosTime=1.000 ms"));
     EXPECT_EQ(ReadoutText(0, 0, 0, 0, -1, 100, 10),
               QStringLiteral("L=0.000m  Lo=0.000m  Lr=0.000m  Pos=0.000m  PosTime=0.000 ms"));
+}
+
+TEST(Readout, LengthsNoTestCanHoldReadAsNoValue) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(ReadoutText(inf, nan, 1.2e28f, -inf, 200, 100, 10),
+              QStringLiteral("L=—  Lo=—  Lr=—  Pos=—  PosTime=1.000 ms"));
+    EXPECT_EQ(ReadoutText(-0.5f, 1000.5f, 2.5f, -1.25f, 50, 100, 10),
+              QStringLiteral("L=—  Lo=—  Lr=2.500m  Pos=-1.250m  PosTime=-0.500 ms"));
 }
 
 TEST(ContainerLayout, StackedAndMaximised) {

@@ -17,6 +17,10 @@
 #include "record/MgLayout.h"
 #include "record/SafeWrite.h"
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace ankora::test {
 namespace {
 
@@ -420,6 +424,60 @@ TEST_F(Browser, TheRenameBoxStartsWithTheNameSelected) {
     EXPECT_EQ(shown, QStringLiteral("b02"));
     EXPECT_EQ(selected, QStringLiteral("b02"));
 }
+
+#ifdef Q_OS_UNIX
+TEST_F(Browser, APipeInTheFolderIsListedButNeverWaitedOn) {
+    const QString pipe = JoinPath(folder, QStringLiteral("x.mg"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe), 0644), 0);
+    const QString a03 = JoinPath(folder, QStringLiteral("a03.mg"));
+    ASSERT_TRUE(frame->OpenDocument(a03));
+    Settle();
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_EQ(S().CurrentPath(), a03);
+    ASSERT_TRUE(Child(QStringLiteral("x.mg")));
+    EXPECT_FALSE(Marked(QStringLiteral("x.mg")));
+
+    ClickLabel(Child(QStringLiteral("x.mg")));
+    EXPECT_EQ(prompter.LastMessage(), QStringLiteral("无法读取文件"));
+    EXPECT_FALSE(frame->OpenDocument(pipe));
+    EXPECT_EQ(prompter.LastMessage(), QStringLiteral("无法读取文件"));
+    EXPECT_EQ(S().CurrentPath(), a03);
+}
+#endif
+
+#ifdef Q_OS_UNIX
+TEST_F(Browser, SavingOntoALinkAsksAndReplacesTheLinkNotItsTarget) {
+    QTemporaryDir elsewhere;
+    const QString outside = elsewhere.filePath(QStringLiteral("nothing.mg"));
+    const QString link = JoinPath(folder, QStringLiteral("Dang.mg"));
+    ASSERT_TRUE(QFile::link(outside, link));
+    OpenWithDialog(JoinPath(folder, QStringLiteral("a03.mg")));
+
+    // "No" to the question: nothing is written anywhere.
+    prompter.saveAnswers.push_back(link);
+    prompter.replaceAnswers.push_back(false);
+    frame->OnCommand(ID_FILE_SAVE);
+    EXPECT_EQ(prompter.replaceAsked, std::vector<QString>{link});
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(outside));
+
+    // "Yes": the link gives way to the saved test; its target is never created.
+    prompter.saveAnswers.push_back(link);
+    prompter.replaceAnswers.push_back(true);
+    frame->OnCommand(ID_FILE_SAVE);
+    EXPECT_EQ(prompter.replaceAsked.size(), 2u);
+    EXPECT_TRUE(prompter.messages.empty()) << prompter.LastMessage().toStdString();
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(HasSavedAnalysis(link));
+    EXPECT_FALSE(QFileInfo::exists(outside));
+    EXPECT_TRUE(Marked(QStringLiteral("Dang.mg")));
+
+    // A free name is not asked about.
+    prompter.saveAnswers.push_back(JoinPath(folder, QStringLiteral("new.mg")));
+    frame->OnCommand(ID_FILE_SAVE);
+    EXPECT_EQ(prompter.replaceAsked.size(), 2u);
+}
+#endif
 
 TEST(FolderListing, PathRulesAndNameChecks) {
     EXPECT_EQ(FolderOf(QStringLiteral("/data/site/A01.mg")), QStringLiteral("/data/site"));

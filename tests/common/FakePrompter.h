@@ -16,7 +16,8 @@ namespace ankora::test {
 
 // Answers message boxes, file dialogs, modal dialogs and menus from queues
 // and records what was asked. An empty queue answers "cancel", so no test
-// can hang on a modal window.
+// can hang on a modal window; only the question before replacing a file
+// answers "yes" then, since a save answer stands for a name the user chose.
 class FakePrompter : public Prompter {
 public:
     struct Shown {
@@ -36,6 +37,8 @@ public:
     std::deque<QString> openAnswers;
     std::vector<QString> openDirs;  // where the open dialogs started
     std::deque<QString> saveAnswers;
+    std::deque<bool> replaceAnswers;     // replace a taken name? empty: yes
+    std::vector<QString> replaceAsked;   // the names it was asked about
     std::vector<QString> proposedNames;  // what the save dialogs proposed
     std::vector<QString> saveFilters;
     std::vector<QString> saveSuffixes;
@@ -73,8 +76,15 @@ public:
         openDirs.push_back(dir);
         return Pop(openAnswers);
     }
-    QString SaveFile(QWidget*, const QString&, const QString& proposed, const QString& filter,
-                     const QString& suffix, const QString& title) override {
+    bool ConfirmReplace(QWidget*, const QString& path) override {
+        replaceAsked.push_back(path);
+        if (replaceAnswers.empty()) return true;
+        const bool yes = replaceAnswers.front();
+        replaceAnswers.pop_front();
+        return yes;
+    }
+    QString ChooseSaveFile(QWidget*, const QString&, const QString& proposed, const QString& filter,
+                           const QString& suffix, const QString& title) override {
         proposedNames.push_back(proposed);
         saveTitles.push_back(title);
         saveFilters.push_back(filter);

@@ -110,7 +110,8 @@ TEST(AtomicWrite, AnInjectedWriteFailureIsReportedByEveryWriter) {
             InjectWriteFailureAfter(-1);
             EXPECT_FALSE(ok) << w.name << " after " << failAfter;
             ExpectUntouched(target, f.bytes, target == a);
-            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1) << w.name;  // no leftovers
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1)
+                << w.name;  // no leftovers
         }
         // Without the failure each writer works.
         QTemporaryDir dir;

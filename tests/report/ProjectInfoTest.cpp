@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
+#include "common/TempFiles.h"
+#include "mgsynth/SynthTest.h"
+#include "record/PlatformFile.h"
+#include "record/SafeWrite.h"
 #include "record/TestDate.h"
 #include "report/ProjectInfo.h"
 #include "report/ReportSettings.h"
@@ -124,6 +130,34 @@ TEST(BatchSaveBlock, EachBoltKeepsItsPositionAndTestDateUnlessItIsTheShownOne) {
         EXPECT_EQ(b.info[4], QString::fromUtf8(c.expectedPosition)) << c.position << c.shown;
         EXPECT_EQ(b.info[7], QString::fromUtf8(c.expectedDate)) << c.date << c.shown;
     }
+}
+
+TEST(SaveBatch, StopsAtAFileAnotherProgramIsWritingAndLeavesItWhole) {
+    SetWriteLockWaitForTests(0);
+    QTemporaryDir dir;
+    const QStringList names = {QStringLiteral("1.mg"), QStringLiteral("2.mg"),
+                               QStringLiteral("3.mg")};
+    for (const QString& n : names)
+        ASSERT_TRUE(test::WriteFile(dir.filePath(n), synth::SynthesiseFile({})));
+    const QByteArray second = test::Slurp(dir.filePath(names[1]));
+    ProjectFields fields;
+    fields.texts[0] = QStringLiteral("标题");
+    TestFile record;
+    {
+        FileLock other;
+        ASSERT_EQ(other.Lock(dir.filePath(names[1]), 0), FileLock::Result::Locked);
+        const BatchResult r = SaveBatch(dir.path(), names, fields, record);
+        EXPECT_TRUE(r.stopped);
+        EXPECT_EQ(r.stoppedAt, names[1]);
+        EXPECT_EQ(r.reason, FileBusyMessage());
+        EXPECT_EQ(r.written, QStringList{names[0]});
+    }
+    EXPECT_EQ(test::Slurp(dir.filePath(names[1])), second);
+    TestFile third;
+    ASSERT_TRUE(third.Read(dir.filePath(names[2])));
+    EXPECT_EQ(third.data.infoValid, 0);
+    EXPECT_EQ(SaveBatch(dir.path(), names, fields, record).written, names);
+    SetWriteLockWaitForTests(-1);
 }
 
 TEST(SavedMessage, NamesTheFilesThatCouldNotBeRead) {
