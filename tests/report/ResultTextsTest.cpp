@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QSettings>
 #include <QTemporaryDir>
 #include <cmath>
 #include <functional>
@@ -11,6 +12,7 @@
 #include "record/MgLayout.h"
 #include "record/TestDate.h"
 #include "record/TestFile.h"
+#include "report/ReportIssue.h"
 #include "report/ReportSettings.h"
 #include "report/ResultTexts.h"
 #include "report/SummaryTable.h"
@@ -273,6 +275,32 @@ TEST(ReportIssue, SignOffTextsAndPageNumbers) {
     EXPECT_EQ(lines[1], QStringLiteral("审核：　日期：2026-12-15"));  // left to sign by hand
     EXPECT_EQ(lines[2], QStringLiteral("批准：王五　日期：2026-12-16"));
     EXPECT_EQ(PageNumberText(2, 5), QStringLiteral("第 2 页 共 5 页"));
+}
+
+// The report number, date and signers come back for the same folder only, and
+// the options stay as they are (they live in memory).
+TEST(ReportIssue, RememberedPerFolder) {
+    QTemporaryDir dir;
+    QSettings store(dir.filePath(QStringLiteral("s.ini")), QSettings::IniFormat);
+    ReportSettings typed;
+    typed.reportNumber = QStringLiteral("R-2026-118");
+    typed.issueDate = QStringLiteral("2026-12-15");
+    typed.signers[1] = {QStringLiteral("李四"), QStringLiteral("2026-12-16")};
+    typed.summaryPage = 0;
+    SaveReportIssue(store, QStringLiteral("/data/site A"), typed);
+
+    ReportSettings same;
+    LoadReportIssue(store, QStringLiteral("/data/site A/"), same);
+    EXPECT_EQ(same.reportNumber, typed.reportNumber);
+    EXPECT_EQ(same.issueDate, typed.issueDate);
+    EXPECT_EQ(same.signers[1].name, QStringLiteral("李四"));
+    EXPECT_EQ(same.signers[1].date, QStringLiteral("2026-12-16"));
+    EXPECT_EQ(same.summaryPage, 1);
+
+    ReportSettings other;
+    other.reportNumber = QStringLiteral("kept");
+    LoadReportIssue(store, QStringLiteral("/data/site B"), other);
+    EXPECT_EQ(other.reportNumber, QStringLiteral("kept"));
 }
 
 TEST(FigureWindow, TheBoltWithALittleOnEitherSide) {

@@ -248,12 +248,14 @@ TEST_F(WordLibrary, FailedWriteLeavesNoFileUnderTheName) {
     // The folder is missing.
     writeDocument();
     Close(Path(QStringLiteral("missing/report.docx")));
+    EXPECT_EQ(api().saveStatus(), MG_SAVE_CANNOT_WRITE);  // and it says so
     EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("missing"))));
 
     // The name is taken by a folder.
     ASSERT_TRUE(QDir(Path(QString())).mkpath(QStringLiteral("taken/report.docx")));
     writeDocument();
     Close(Path(QStringLiteral("taken/report.docx")));
+    EXPECT_EQ(api().saveStatus(), MG_SAVE_CANNOT_WRITE);
     EXPECT_TRUE(QFileInfo(Path(QStringLiteral("taken/report.docx"))).isDir());
     EXPECT_EQ(QDir(Path(QStringLiteral("taken"))).entryList(everything),
               QStringList{QStringLiteral("report.docx")});
@@ -268,6 +270,7 @@ TEST_F(WordLibrary, FailedWriteLeavesNoFileUnderTheName) {
     ASSERT_TRUE(lockedOld.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup));
     writeDocument();
     Close(locked);
+    EXPECT_EQ(api().saveStatus(), MG_SAVE_READ_ONLY);
     EXPECT_EQ(Slurp(locked), QByteArray("a locked report"));
     EXPECT_EQ(QDir(Path(QStringLiteral("locked"))).entryList(everything),
               QStringList{QStringLiteral("report.docx")});
@@ -284,6 +287,7 @@ TEST_F(WordLibrary, FailedWriteLeavesNoFileUnderTheName) {
         const FileSizeLimit limit(4096);
         Close(path);
     }
+    EXPECT_EQ(api().saveStatus(), MG_SAVE_CANNOT_WRITE);
     EXPECT_EQ(Slurp(path), QByteArray("an older report"));
     EXPECT_EQ(QDir(Path(QStringLiteral("full"))).entryList(everything),
               QStringList{QStringLiteral("report.docx")});
