@@ -40,9 +40,16 @@ struct ChannelMarks {
     float defectTotal = 0.0f;
     float defectLast = 0.0f;
     ResultSources sources;
+    // Markers the picker placed without being sure (kUnsure bits), drawn
+    // dashed until the analyst places them.
+    int32_t unsure = 0;
 
     bool operator==(const ChannelMarks&) const = default;
 };
+
+inline constexpr int32_t kUnsureHead = 1;
+inline constexpr int32_t kUnsureFreeEnd = 2;
+inline constexpr int32_t kUnsureBottom = 4;
 
 struct ChannelCursor {
     int32_t cursorX = 0;  // pixels divided by the zoom

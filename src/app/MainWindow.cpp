@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QDockWidget>
+#include <QDoubleSpinBox>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -15,6 +16,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QUndoStack>
@@ -84,10 +86,22 @@ MainWindow::MainWindow(Prompter& prompter, QSettings* settings, RecentFileList& 
                                        .toString()
                                  : QStringLiteral("https://example.com/ankora/contact"));
 
+    if (settings_) {
+        // 指数放大 as it was left; never part of a test file.
+        FrameState& f = session_->Frame();
+        f.expGain = settings_->value(QStringLiteral("View/ExpGain"), false).toBool() ? 1 : 0;
+        f.expGainPerMs = BoundedExpGain(
+            settings_->value(QStringLiteral("View/ExpGainPerMs"), double{kExpGainDefaultPerMs})
+                .toDouble());
+    }
     ribbon_ = new RibbonBar(this);
     setMenuWidget(ribbon_);
     connect(ribbon_, &RibbonBar::commandTriggered, this, &MainWindow::OnCommand);
     connect(ribbon_, &RibbonBar::typedValuesApply, this, &MainWindow::ApplyRibbonValues);
+    connect(ribbon_, &RibbonBar::expGainEdited, this, [this](double perMs) {
+        Show(session_->SetExpGain(perMs), this);
+        RememberDisplayAids();
+    });
     connect(ribbon_, &RibbonBar::recentFileChosen, this, [this](const QString& path) {
         if (!MaySwitchFile()) return;
         if (!OpenDocument(path)) recent_.Remove(path);
@@ -235,6 +249,38 @@ void MainWindow::UpdateCommandUi() {
     // The fill buttons show whether their half-cycles are filled.
     ribbon_->Action(ID_FILL_UPPER)->setChecked(Frame().fillUpper == 1);
     ribbon_->Action(ID_FILL_LOWER)->setChecked(Frame().fillLower == 1);
+    SyncDisplayAids();
+}
+
+void MainWindow::SyncDisplayAids() {
+    const FrameState& f = Frame();
+    ribbon_->Action(ID_CHANNEL_AVERAGE)->setChecked(f.channelAverage == 1);
+    ribbon_->Check(ID_EXP_GAIN)->setChecked(f.expGain == 1);
+    QDoubleSpinBox* spin = ribbon_->Spin(ID_EXP_GAIN_FACTOR);
+    if (static_cast<float>(spin->value()) != f.expGainPerMs) {
+        const QSignalBlocker quiet(spin);
+        spin->setValue(static_cast<double>(f.expGainPerMs));
+    }
+}
+
+void MainWindow::RememberDisplayAids() {
+    if (!settings_) return;
+    settings_->setValue(QStringLiteral("View/ExpGain"), Frame().expGain == 1);
+    settings_->setValue(QStringLiteral("View/ExpGainPerMs"), double{Frame().expGainPerMs});
+}
+
+void MainWindow::OnAutoPick(bool allChannels) {
+    const RibbonValues typed = ReadRibbon();
+    Session& s = *session_;
+    Session::AutoPickResult result;
+    Run(
+        QStringLiteral("自动判读"),
+        [&] {
+            result = s.AutoPick(allChannels ? -1 : s.SelectedChannel(), typed);
+            return result.outcome;
+        },
+        this);
+    SetStatus(AutoPickStatusText(result));
 }
 
 void MainWindow::Show(const Outcome& out, QWidget* parent) {
@@ -293,6 +339,16 @@ void MainWindow::OnCommand(int id) {
             session_->FrameCommand(id);
             SyncRibbonBoxes();
             break;
+        case ID_AUTO_PICK:
+        case ID_AUTO_PICK_ALL:
+            OnAutoPick(id == ID_AUTO_PICK_ALL);
+            break;
+        case ID_EXP_GAIN:
+        case ID_EXP_GAIN_UP:
+        case ID_EXP_GAIN_DOWN:
+            Show(session_->FrameCommand(id), this);
+            RememberDisplayAids();
+            break;
         case ID_EDIT_UNDO:
             history_->Undo();
             break;
@@ -334,6 +390,8 @@ ReportJob MainWindow::MakeReportJob() const {
     ReportJob job;
     job.settings = report_;
     job.fills = {Frame().fillUpper == 1, Frame().fillLower == 1};
+    // The figure takes 指数放大 when the report asks for it and the views show it.
+    job.settings.expGainPerMs = Frame().expGain == 1 ? Frame().expGainPerMs : 0.0f;
     job.screenHeight = ScreenHeight();
     return job;
 }

@@ -76,6 +76,9 @@ public:
     bool MaySwitchFile();
     // Typed ribbon values take effect on the selected channel.
     void ApplyRibbonValues();
+    // 自动判读: head, free end and bottom of the selected channel, or of all
+    // three, placed as one undoable step; the status bar tells how sure.
+    void OnAutoPick(bool allChannels);
 
     void SetContactUrl(const QUrl& url) { contactUrl_ = url; }
 
@@ -112,6 +115,9 @@ private:
     void SetStatus(const QString& text);
     void ShowRecordStatus();
     void SyncRibbonBoxes();
+    // The display aids as the ribbon shows them, and kept for the next start.
+    void SyncDisplayAids();
+    void RememberDisplayAids();
     void RefreshRecentMenu();
     void WriteSpeeds(int32_t bodySpeed, int32_t systemSpeed);
     void WriteLengths(float exposedLength, float anchorLength);

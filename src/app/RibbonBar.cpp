@@ -3,8 +3,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QFrame>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "analysis/ExpGain.h"
 #include "dialogs/Icons.h"
 #include "session/Commands.h"
 
@@ -69,6 +72,10 @@ RibbonBar::RibbonBar(QWidget* parent) : QWidget(parent) {
     AddBoxes(AddPanel(home, QStringLiteral("长度")), ID_EDIT_EXPOSED_LENGTH,
              QStringLiteral("外露长度(m)"), ID_EDIT_ANCHOR_LENGTH, QStringLiteral("锚固长度(m)"),
              ID_CHECK_FIXED_LENGTH, QStringLiteral("定杆长"));
+    AddLargeButtons(AddPanel(home, QStringLiteral("判读")), {ID_AUTO_PICK, ID_AUTO_PICK_ALL});
+    QWidget* aids = AddPanel(home, QStringLiteral("辅助显示"));
+    AddLargeButtons(aids, {ID_CHANNEL_AVERAGE});
+    AddExpGainBox(aids);
     homeLayout->addStretch();
     tabs_->addTab(home, QStringLiteral("主页"));
     tabs_->setTabToolTip(0, QStringLiteral("主页 (Alt+H)"));
@@ -152,7 +159,14 @@ QAction* RibbonBar::MakeAction(int id) {
     if (c && c->checkable) a->setCheckable(true);
     actions_.insert(id, a);
     all_.insert(id, a);
-    connect(a, &QAction::triggered, this, [this, id] { Q_EMIT commandTriggered(id); });
+    connect(a, &QAction::triggered, this, [this, id] {
+        // 自动判读 with Shift held picks all three channels.
+        if (id == ID_AUTO_PICK && (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier)) {
+            Q_EMIT commandTriggered(ID_AUTO_PICK_ALL);
+            return;
+        }
+        Q_EMIT commandTriggered(id);
+    });
     return a;
 }
 
@@ -223,6 +237,31 @@ void RibbonBar::AddBoxes(QWidget* panel, int edit1, const QString& label1, int e
     checks_.insert(check, box);
     connect(box, &QCheckBox::clicked, this, [this, check] { Q_EMIT commandTriggered(check); });
     grid->addWidget(box, 2, 0, 1, 2);
+    static_cast<QHBoxLayout*>(panel->layout())->addLayout(grid);
+}
+
+void RibbonBar::AddExpGainBox(QWidget* panel) {
+    auto* grid = new QGridLayout;
+    grid->setContentsMargins(2, 2, 2, 2);
+    grid->setVerticalSpacing(3);
+    auto* box = new QCheckBox(CommandText(ID_EXP_GAIN), panel);
+    box->setProperty("commandId", ID_EXP_GAIN);
+    box->setToolTip(CommandTip(ID_EXP_GAIN) + QLatin1Char('\n') + CommandDescription(ID_EXP_GAIN));
+    checks_.insert(ID_EXP_GAIN, box);
+    connect(box, &QCheckBox::clicked, this, [this] { Q_EMIT commandTriggered(ID_EXP_GAIN); });
+    grid->addWidget(box, 0, 0, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("系数(1/ms)"), panel), 1, 0);
+    auto* spin = new QDoubleSpinBox(panel);
+    spin->setRange(0.0, kExpGainMaxPerMs);
+    spin->setSingleStep(kExpGainStepPerMs);
+    spin->setDecimals(1);
+    spin->setFixedWidth(70);
+    spin->setProperty("commandId", ID_EXP_GAIN_FACTOR);
+    spin->setToolTip(QStringLiteral("指数放大系数 a（每毫秒）"));
+    spins_.insert(ID_EXP_GAIN_FACTOR, spin);
+    connect(spin, &QDoubleSpinBox::valueChanged, this,
+            [this](double v) { Q_EMIT expGainEdited(v); });
+    grid->addWidget(spin, 1, 1);
     static_cast<QHBoxLayout*>(panel->layout())->addLayout(grid);
 }
 

@@ -7,6 +7,7 @@
 
 class QAction;
 class QCheckBox;
+class QDoubleSpinBox;
 class QLineEdit;
 class QMenu;
 class QTabWidget;
@@ -32,6 +33,7 @@ public:
     QList<QAction*> ActionsFor(int id) const { return all_.values(id); }
     QLineEdit* Edit(int id) const { return edits_.value(id); }
     QCheckBox* Check(int id) const { return checks_.value(id); }
+    QDoubleSpinBox* Spin(int id) const { return spins_.value(id); }
     QToolButton* AppButton() const { return appButton_; }
     QMenu* AppMenu() const { return appMenu_; }
     QTabWidget* Tabs() const { return tabs_; }
@@ -48,6 +50,8 @@ Q_SIGNALS:
     void commandTriggered(int id);
     void recentFileChosen(const QString& path);
     void typedValuesApply();
+    // 指数放大's factor was changed in its box.
+    void expGainEdited(double perMs);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -59,6 +63,7 @@ private:
                          bool separatorFirst = false);
     void AddBoxes(QWidget* panel, int edit1, const QString& label1, int edit2,
                   const QString& label2, int check, const QString& checkText);
+    void AddExpGainBox(QWidget* panel);
 
     QToolButton* appButton_;
     QMenu* appMenu_;
@@ -67,6 +72,7 @@ private:
     QMap<int, QAction*> actions_;
     QMap<int, QLineEdit*> edits_;
     QMap<int, QCheckBox*> checks_;
+    QMap<int, QDoubleSpinBox*> spins_;
     QList<QAction*> recentActions_;
     QMultiMap<int, QAction*> all_;
     struct Panel {

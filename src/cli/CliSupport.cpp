@@ -2,6 +2,7 @@
 
 #include <QImageWriter>
 
+#include "analysis/ExpGain.h"
 #include "cli/JsonWriter.h"
 #include "dsp/Filter.h"
 #include "record/SafeWrite.h"
@@ -32,6 +33,7 @@ QByteArray UsageText() {
            "         ISSUE: --report-number TEXT --issue-date TEXT\n"
            "                --signers TESTER,REVIEWER,APPROVER --summary-page on|off\n"
            "                --wave-range all|bolt --issue-block on|off --depth-scale on|off\n"
+           "                --exp-gain A (the wave x e^(A*t), t in ms from the head, A 0..5)\n"
            "       ankora-cli pick [--channel 1|2|3|all] FILE...\n"
            "       ankora-cli analyse --auto [--write] FILE...\n";
 }
@@ -140,6 +142,14 @@ bool TakePageOptions(QStringList& args, ReportJob& job) {
     if (!onOff("--summary-page", s.summaryPage) || !onOff("--issue-block", s.issueBlock) ||
         !onOff("--depth-scale", s.depthScale))
         return false;
+    if (!TakeOption(args, QStringLiteral("--exp-gain"), v, given)) return false;
+    if (given) {
+        bool ok = false;
+        const double a = v.toDouble(&ok);
+        if (!ok || !(a >= 0.0 && a <= kExpGainMaxPerMs)) return false;
+        s.expGain = 1;
+        s.expGainPerMs = BoundedExpGain(a);
+    }
     if (!TakeOption(args, QStringLiteral("--wave-range"), v, given)) return false;
     if (given) {
         if (v != QStringLiteral("all") && v != QStringLiteral("bolt")) return false;

@@ -136,6 +136,28 @@ QIcon GlyphIcon(Glyph glyph) {
         case Glyph::FillLower:
             Wave(p, area, 4, false, true);
             break;
+        case Glyph::AutoPick:
+        case Glyph::AutoPickAll: {
+            // A decaying wave with the head and bottom lines found on it.
+            const int rows = glyph == Glyph::AutoPickAll ? 3 : 1;
+            const double h = 22.0 / rows;
+            for (int r = 0; r < rows; ++r)
+                Wave(p, QRectF(3, 6 + r * h, 26, h - (rows > 1 ? 1 : 0)), 6, false, false);
+            p.setPen(QPen(QColor(0, 0, 255), 2));
+            p.drawLine(7, 4, 7, 28);
+            p.setPen(QPen(QColor(255, 0, 0), 2));
+            p.drawLine(22, 4, 22, 28);
+            break;
+        }
+        case Glyph::ChannelAverage:
+            // Three thin waves and their mean, bold.
+            p.setOpacity(0.4);
+            for (int r = 0; r < 3; ++r) Wave(p, QRectF(3, 4 + 3 * r, 26, 18), 5, false, false);
+            p.setOpacity(1.0);
+            p.setPen(QPen(QColor(200, 60, 20), 3));
+            p.drawLine(4, 27, 28, 27);
+            Wave(p, QRectF(3, 7, 26, 18), 5, false, false);
+            break;
         case Glyph::About:
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(40, 110, 200));

@@ -68,6 +68,9 @@ struct ReportSettings {
     int32_t depthScale = 1;   // metres from the head under the time axis
     static constexpr int32_t kWaveWhole = 0;
     static constexpr int32_t kWaveBolt = 1;
+    // 报告中使用指数放大: the figure drawn with the views' 指数放大, when it is on.
+    int32_t expGain = 0;
+    float expGainPerMs = 0.0f;  // the views' factor when the job starts; 0: their 指数放大 is off
 
     // Empties the print list (after a real print, or when the dialog opens).
     void ClearPrintList();

@@ -83,6 +83,7 @@ ReportSettingsDialog::ReportSettingsDialog(QWidget* parent, Context context)
     Check(kIssueBlockId)->setChecked(s.issueBlock == 1);
     Check(kSummaryPageId)->setChecked(s.summaryPage == 1);
     Check(kDepthScaleId)->setChecked(s.depthScale == 1);
+    Check(kExpGainId)->setChecked(s.expGain == 1);
     Combo(kWaveRangeId)->setCurrentIndex(s.waveRange == ReportSettings::kWaveWhole ? 1 : 0);
     OnPerPageChange();
     currentPath_ = ctx_.currentPath;
@@ -264,6 +265,7 @@ void ReportSettingsDialog::Build() {
     range->addWidget(label(u"波形范围"));
     range->addWidget(combo(kWaveRangeId, {QStringLiteral("锚杆段"), QStringLiteral("全程")}));
     ig->addLayout(range, 3, 4);
+    ig->addWidget(check(kExpGainId, QStringLiteral("报告中使用指数放大")), 4, 4);
 
     auto* left = new QVBoxLayout;
     left->addWidget(project);
@@ -482,6 +484,7 @@ void ReportSettingsDialog::OnOK() {
     s.issueBlock = Check(kIssueBlockId)->isChecked() ? 1 : 0;
     s.summaryPage = Check(kSummaryPageId)->isChecked() ? 1 : 0;
     s.depthScale = Check(kDepthScaleId)->isChecked() ? 1 : 0;
+    s.expGain = Check(kExpGainId)->isChecked() ? 1 : 0;
     s.waveRange = Combo(kWaveRangeId)->currentIndex() == 1 ? ReportSettings::kWaveWhole
                                                            : ReportSettings::kWaveBolt;
     accept();

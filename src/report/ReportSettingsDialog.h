@@ -66,6 +66,7 @@ public:
     static constexpr int kSummaryPageId = 2011;
     static constexpr int kDepthScaleId = 2012;
     static constexpr int kWaveRangeId = 2013;
+    static constexpr int kExpGainId = 2014;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

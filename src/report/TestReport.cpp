@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "analysis/ExpGain.h"
 #include "analysis/Grading.h"
 #include "dsp/Filter.h"
 #include "record/TestDate.h"
@@ -285,6 +286,7 @@ TestReport BuildTestReport(const TestFile& file, const QString& path, const QStr
     const SampleWindow window = FigureWindow(count, a.headPos, a.bottomPos, s.waveRange);
     f.first = window.first;
     f.last = window.last;
+    f.expGainPerMs = s.expGain == 1 ? BoundedExpGain(s.expGainPerMs) : 0.0f;
     f.depthScale = s.depthScale == 1 && analysed && PlausibleSpeed(d.bodySpeed) &&
                    PlausibleSpeed(d.systemSpeed) && d.systemSpeed > 0 && d.sampleIntervalUs > 0;
     return t;

@@ -29,6 +29,8 @@ struct WaveFigureData {
     int first = 0;
     int last = 0;
     bool depthScale = false;  // metres from the head under the time axis
+    float expGainPerMs =
+        0.0f;  // 指数放大 from the head on (from the first sample without one); 0: none
     int Count() const { return static_cast<int>(samples.size()); }
     int Shown() const { return last - first; }
     // Distance from the head of sample position p, m: the body speed up to the

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "analysis/ExpGain.h"
 #include "analysis/PlotGeometry.h"
 #include "dialogs/Fonts.h"
 #include "dialogs/MarkerColours.h"
@@ -54,10 +55,12 @@ void DrawWave(QPainter& p, const QRect& clip, int a, int mid, const Window& win,
     line.reserve(static_cast<size_t>(win.last - win.first) + 1);
     line.emplace_back(a, mid);
     float x = static_cast<float>(a);
+    const int32_t gainFrom = w.marks.headPos > 0 ? w.marks.headPos : 0;
     for (int i = win.first; i < win.last; ++i) {
         const int xi = DrawableCoordinate(static_cast<double>(x));
-        const int yi = DrawableCoordinate(static_cast<double>(
-            static_cast<float>(mid) - static_cast<float>(w.samples[static_cast<size_t>(i)]) * ky));
+        const float v = static_cast<float>(w.samples[static_cast<size_t>(i)]) *
+                        ExpGainFactor(i, gainFrom, w.intervalUs, w.expGainPerMs);
+        const int yi = DrawableCoordinate(static_cast<double>(static_cast<float>(mid) - v * ky));
         line.emplace_back(xi, yi);
         if (fills.upper || fills.lower)
             fill.emplace_back(xi, fills.upper ? std::min(yi, mid) : std::max(yi, mid));

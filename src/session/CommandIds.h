@@ -46,6 +46,14 @@ enum CommandId : int {
     ID_SEGMENT_CLEAR = 32835,
     // Beyond the instrument software's numbers: exporting the report as a PDF file.
     ID_FILE_EXPORT_PDF = 33001,
+    // Automatic analysis and the display aids.
+    ID_AUTO_PICK = 33002,        // 自动判读: the selected channel
+    ID_AUTO_PICK_ALL = 33003,    // 自动判读(全部): the three channels
+    ID_EXP_GAIN = 33004,         // 指数放大 on or off
+    ID_EXP_GAIN_FACTOR = 33005,  // its factor a, per ms
+    ID_CHANNEL_AVERAGE = 33006,  // 通道平均 on or off
+    ID_EXP_GAIN_UP = 33007,      // a one step up (a key)
+    ID_EXP_GAIN_DOWN = 33008,    // and down
 };
 
 }  // namespace ankora

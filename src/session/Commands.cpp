@@ -31,6 +31,10 @@ const CommandInfo kCommands[] = {
     {ID_ZOOM_IN, u"拉伸", nullptr, u"\t\n拉伸 ( ] )", nullptr, G::Expand, E::CanExpand, false},
     {ID_FILL_UPPER, u"填充上半周", nullptr, u"\t\n填充上半周", nullptr, G::FillUpper, E::Always, true},
     {ID_FILL_LOWER, u"填充下半周", nullptr, u"\t\n填充下半周", nullptr, G::FillLower, E::Always, true},
+    {ID_AUTO_PICK, u"自动判读", nullptr, u"定位所选通道的桩顶、外露和桩底（Shift：全部通道）\n自动判读 ( A )", nullptr, G::AutoPick, E::FileInTimeDomain, false},
+    {ID_AUTO_PICK_ALL, u"自动判读(全部)", nullptr, u"定位三个通道的桩顶、外露和桩底\n自动判读(全部) ( Shift+A )", nullptr, G::AutoPickAll, E::FileInTimeDomain, false},
+    {ID_CHANNEL_AVERAGE, u"通道平均", nullptr, u"所选通道显示三个通道按桩顶对齐后的平均波形\n通道平均 ( P )", nullptr, G::ChannelAverage, E::Always, true},
+    {ID_EXP_GAIN, u"指数放大", nullptr, u"波形自桩顶起乘以 e^(a·t)，只改变显示\n指数放大 ( G，+/- 调节系数 )", nullptr, G::None, E::Always, true},
     {ID_APP_ABOUT, u"版本号", nullptr, u"显示程序信息和版本号\n版本号", nullptr, G::About, E::Always, false},
     {ID_CONTACT, u"联系我们", nullptr, u"\tAnkora\n联系我们", nullptr, G::Contact, E::Always, false},
     {ID_MARK_HEAD, u"端      部", nullptr, nullptr, nullptr, G::None, E::Always, false},
@@ -97,6 +101,8 @@ bool CommandEnabled(int id, const CommandContext& context) {
             return true;
         case EnableRule::FileLoaded:
             return f.fileLoaded == 1;
+        case EnableRule::FileInTimeDomain:
+            return f.fileLoaded == 1 && !f.SpectralMode();
         case EnableRule::PrintListReady:
             return context.printListReady;
         case EnableRule::NotCurrentMode:

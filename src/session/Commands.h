@@ -28,6 +28,9 @@ enum class Glyph {
     Expand,
     FillUpper,
     FillLower,
+    AutoPick,
+    AutoPickAll,
+    ChannelAverage,
     About,
     Contact,
 };
@@ -36,6 +39,7 @@ enum class Glyph {
 enum class EnableRule {
     Always,
     FileLoaded,
+    FileInTimeDomain,  // a file open and the time domain shown
     PrintListReady,
     NotCurrentMode,  // a plot mode, while another mode is shown
     CanCompress,

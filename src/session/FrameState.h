@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "analysis/ExpGain.h"
 #include "dsp/Spectrum.h"
 #include "session/CommandIds.h"
 
@@ -30,6 +31,10 @@ struct FrameState {
     int32_t scrollX = 0;  // pixels of a zoomed plot scrolled out on the left
     SpectrumResult spectrumResult;
     RibbonState ribbon;
+    // Display aids: they change what is drawn, never the analysis.
+    int32_t expGain = 0;  // 指数放大
+    float expGainPerMs = kExpGainDefaultPerMs;
+    int32_t channelAverage = 0;  // 通道平均 in the selected channel's view
 
     static float ZoomFactor(int index);
     float Zoom() const { return ZoomFactor(zoomIndex); }

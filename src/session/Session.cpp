@@ -1,11 +1,9 @@
 #include "session/Session.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "analysis/Evaluation.h"
 #include "analysis/PlotGeometry.h"
-#include "analysis/ReflectionPicker.h"
 #include "dsp/Compactness.h"
 
 namespace ankora {
@@ -66,8 +64,10 @@ Session::OpenResult Session::Loaded(const TestFile::ReadResult& r, const QString
     }
     // The file's results are the analyst's: shown now, and kept at a click
     // until the markers or the method change.
-    for (ChannelState& c : channels_)
+    for (ChannelState& c : channels_) {
         c.sources.SetAll(rec.analysisSaved != 0 ? ResultSource::Saved : ResultSource::None);
+        c.unsure = 0;
+    }
     if (rec.analysisSaved != 0 && Valid(selectedChannel_)) {
         const ChannelState& sel = Channel(selectedChannel_);
         panel_.ShowHeld(sel, sel.anchorLength, sel.sources);
@@ -364,62 +364,28 @@ Outcome Session::Mark(int ch, MarkerKind kind, std::optional<int32_t> sample,
     env.fixedLength = frame_.ribbon.fixedLength == 1;
     env.defectStartCount = &DefectStartCount(ch);
     env.defectEndCount = &DefectEndCount(ch);
+    const std::array<std::pair<int32_t, int32_t>, 3> before = {
+        {{c.headSet, c.headPos}, {c.freeEndSet, c.freeEndPos}, {c.bottomSet, c.bottomPos}}};
+    const bool withCursor = sample.has_value() || c.cursorSet == 1;
     const MarkerOutcome m =
         sample ? ankora::PlaceMarkerAt(c, kind, *sample, env) : ankora::PlaceMarker(c, kind, env);
     out.warning = m.error;
     if (m.ended) return out;
+    // A marker the analyst placed, or that moved with it, is no longer the
+    // picker's guess.
+    const bool placed = withCursor && m.error.isEmpty();
+    const std::array<std::pair<int32_t, int32_t>, 3> after = {
+        {{c.headSet, c.headPos}, {c.freeEndSet, c.freeEndPos}, {c.bottomSet, c.bottomPos}}};
+    const MarkerKind kinds[3] = {MarkerKind::Head, MarkerKind::FreeEnd, MarkerKind::Bottom};
+    const int32_t bits[3] = {kUnsureHead, kUnsureFreeEnd, kUnsureBottom};
+    for (size_t i = 0; i < 3; ++i) {
+        if (before[i] != after[i] || (placed && kind == kinds[i])) c.unsure &= ~bits[i];
+    }
     if (m.speedsToRibbon) out.speeds = {c.bodySpeed, c.systemSpeed};
     if (m.lengthsToRibbon) out.lengths = {c.exposedLength, c.anchorLength};
     out.panel = Reevaluate(ch).panel;
     out.Repaint(ch);
     return out;
-}
-
-Session::AutoPickResult Session::AutoPick(int channel, const RibbonValues& typed) {
-    AutoPickResult result;
-    if (!frame_.fileLoaded) return result;
-    std::vector<int> order;
-    for (int ch = 0; ch < 3; ++ch) {
-        if ((channel < 0 || channel == ch) && ch != selectedChannel_) order.push_back(ch);
-    }
-    // The selected channel last: the panel and the ribbon end on it.
-    if (channel < 0 || channel == selectedChannel_) order.push_back(selectedChannel_);
-    const TestRecord& rec = current_->data;
-    Outcome& out = result.outcome;
-    for (const int ch : order) {
-        if (!Valid(ch)) continue;
-        ChannelState& c = Channel(ch);
-        // The boxes hold the selected channel's values; another channel's are
-        // what selecting it would show.
-        const RibbonValues r = ch == selectedChannel_ ? typed : PublishedValues(c, rec);
-        const PickResult pick = PickReflections(
-            PickInputFor(*current_, ch, c.filterHz, r.bodySpeed > 0 ? r.bodySpeed : c.bodySpeed,
-                         r.systemSpeed > 0 ? r.systemSpeed : c.systemSpeed));
-        result.confidence[static_cast<size_t>(ch)] = pick.bottom ? pick.confidence : 0.0f;
-        if (!pick.head || !pick.freeEnd || !pick.bottom || pick.confidence < kAutoPickMinConfidence)
-            continue;
-        // The picks replace the three markers; defects and energy segments stay.
-        c.headPos = c.freeEndPos = c.bottomPos = 0;
-        c.headSet = c.freeEndSet = c.bottomSet = 0;
-        const std::pair<MarkerKind, int32_t> steps[] = {{MarkerKind::Head, *pick.head},
-                                                        {MarkerKind::Bottom, *pick.bottom},
-                                                        {MarkerKind::FreeEnd, *pick.freeEnd}};
-        for (const auto& [kind, sample] : steps) {
-            const Outcome step = Mark(ch, kind, sample, r);
-            if (!step.warning.isEmpty()) out.warning = step.warning;
-            if (ch == selectedChannel_) {
-                if (step.speeds) out.speeds = step.speeds;
-                if (step.lengths) out.lengths = step.lengths;
-            }
-            out.panel = out.panel || step.panel;
-            out.repaint |= step.repaint;
-        }
-        // A command refused (a free end after a defect, say) leaves its message.
-        result.placed[static_cast<size_t>(ch)] = c.headSet == 1 && c.bottomSet == 1 &&
-                                                 c.headPos == *pick.head &&
-                                                 c.bottomPos == *pick.bottom;
-    }
-    return result;
 }
 
 Outcome Session::Segment(int ch, SegmentCommand command) {
@@ -440,6 +406,7 @@ Outcome Session::ClearMarkers(int ch) {
     RefreshDerivedBuffers(c, current_->data, PhaseShown());  // the buffers changed
     if (timeDomain) {
         c.sources.SetAll(ResultSource::None);
+        c.unsure = 0;
         out.panel = PanelClear().panel;
     }
     out.Repaint(ch);
@@ -501,6 +468,18 @@ Outcome Session::FrameCommand(int id) {
             frame_.ToggleFillLower();
             out.layout = true;
             break;
+        case ID_EXP_GAIN:
+            frame_.expGain = frame_.expGain ? 0 : 1;
+            out.layout = true;
+            break;
+        case ID_EXP_GAIN_UP:
+        case ID_EXP_GAIN_DOWN:
+            return SetExpGain(static_cast<double>(frame_.expGainPerMs) +
+                              (id == ID_EXP_GAIN_UP ? 1.0 : -1.0) * kExpGainStepPerMs);
+        case ID_CHANNEL_AVERAGE:
+            frame_.channelAverage = frame_.channelAverage ? 0 : 1;
+            out.layout = true;
+            break;
         case ID_CHECK_FIXED_SPEED:
             frame_.ribbon.ToggleFixedSpeed();
             break;
@@ -525,6 +504,15 @@ Outcome Session::ApplyRibbon(const RibbonValues& typed) {
     // New lengths are new inputs to the results.
     if (c.sources.Kept()) c.sources.SetAll(ResultSource::None);
     out.layout = true;
+    return out;
+}
+
+Outcome Session::SetExpGain(double perMs) {
+    Outcome out;
+    const float next = BoundedExpGain(perMs);
+    if (next == frame_.expGainPerMs) return out;
+    frame_.expGainPerMs = next;
+    out.layout = frame_.expGain == 1;
     return out;
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <utility>
 
+#include "analysis/ChannelAverage.h"
 #include "analysis/ChannelLoad.h"
 #include "analysis/ChannelState.h"
 #include "analysis/EvaluationModel.h"
@@ -21,6 +22,9 @@ namespace ankora {
 
 // Automatic picking places markers on a channel only when it is at least this sure.
 inline constexpr float kAutoPickMinConfidence = 0.5f;
+// Markers picked less sure than this are marked unsure (drawn dashed) until
+// the analyst places them.
+inline constexpr float kAutoPickSureConfidence = 0.8f;
 
 // What a command did, for the window to show: a warning, new texts for the
 // ribbon's boxes, a panel to redraw, views to repaint.
@@ -140,6 +144,15 @@ public:
         std::array<bool, 3> placed{};
     };
     AutoPickResult AutoPick(int channel, const RibbonValues& typed);
+    // A placed head, free end or bottom moved to view pixel x by hand: the
+    // marker command on the sample there, as after a click at x.
+    Outcome MoveMarker(int ch, MarkerKind kind, int x, const RibbonValues& typed);
+    // The head, free-end or bottom line of the time domain nearest to view
+    // pixel x, within kMarkerGrabPixels.
+    std::optional<MarkerKind> MarkerAt(int ch, int x) const;
+    static constexpr int kMarkerGrabPixels = 4;
+    // The sample under view pixel x of the time domain, within the record.
+    int32_t SampleAt(int ch, int x) const;
     Outcome Segment(int ch, SegmentCommand command);
     Outcome ClearMarkers(int ch);
     Outcome SetFilter(int ch, int32_t filterHz);
@@ -150,6 +163,17 @@ public:
     Outcome FrameCommand(int id);
     // Typed ribbon values take effect on the selected channel.
     Outcome ApplyRibbon(const RibbonValues& typed);
+    // 指数放大's factor, bounded to 0..kExpGainMaxPerMs.
+    Outcome SetExpGain(double perMs);
+
+    // --- 通道平均: the mean of the channels aligned at their heads, on the
+    // selected channel's samples. Worked out again only when a channel's
+    // samples, head or speeds, or the selection, change.
+    const ChannelMean& Mean() const;
+    // Changes whenever the mean is worked out again.
+    uint64_t MeanVersion() const;
+    // Each channel's head for the mean: its head marker, else the picker's.
+    std::array<std::optional<int32_t>, 3> AlignmentHeads() const;
 
     // --- the evaluation panel's handlers. Typed results stay until the
     // markers or the method change.
@@ -190,6 +214,24 @@ private:
     EvaluationModel panel_;
     std::array<int32_t, 3> defectStartCount_{};
     std::array<int32_t, 3> defectEndCount_{};
+
+    // What the mean was worked out from, and the mean.
+    struct MeanInputs {
+        std::array<uint64_t, 3> buffers{};
+        std::array<int32_t, 3> heads{};  // placed head, or 0
+        std::array<int32_t, 3> bodySpeeds{};
+        std::array<int32_t, 3> systemSpeeds{};
+        int selected = -1;
+        bool operator==(const MeanInputs&) const = default;
+    };
+    MeanInputs CurrentMeanInputs() const;
+    mutable std::optional<MeanInputs> meanInputs_;
+    mutable ChannelMean mean_;
+    mutable uint64_t meanVersion_ = 0;
 };
+
+// The status bar's line after 自动判读: each channel looked at, its confidence
+// and what was placed.
+QString AutoPickStatusText(const Session::AutoPickResult& result);
 
 }  // namespace ankora

@@ -12,6 +12,9 @@ namespace ankora {
 
 namespace {
 
+// The gain counts from the head marker, or from the first sample without one.
+int32_t GainFrom(const ChannelState& c) { return c.headSet == 1 && c.headPos > 0 ? c.headPos : 0; }
+
 // Everything the trace layer depends on.
 QByteArray TraceKey(const Session& s, int ch, QSize sz, qreal dpr, const QFont& font) {
     const ChannelState& c = s.Channel(ch);
@@ -22,6 +25,8 @@ QByteArray TraceKey(const Session& s, int ch, QSize sz, qreal dpr, const QFont& 
         << c.ampFactor << c.maxAmplitude << c.integrateMode << c.traceWidth
         << s.Current().data.sampleCount << quint64(c.buffersVersion) << s.Scroll()
         << font.toString();
+    if (f.expGain) out << f.expGainPerMs << GainFrom(c) << s.Current().data.sampleIntervalUs;
+    if (ShowsChannelMean(s, ch)) out << quint64(s.MeanVersion());
     return key;
 }
 
@@ -34,10 +39,19 @@ void PaintTrace(QPainter& p, const Session& s, int ch, QSize sz, const QFont& fo
                s.SelectedChannel() == ch ? SelectedBackground() : PlainBackground());
     DrawLegend(p, sz.width(), font);
     DrawCentreLine(p, sz);
+    TraceDisplay display;
+    display.intervalUs = s.Current().data.sampleIntervalUs;
+    if (frame.expGain) {
+        display.expGainPerMs = frame.expGainPerMs;
+        display.gainFrom = GainFrom(c);
+    }
+    const bool mean = ShowsChannelMean(s, ch);
+    if (mean && !s.Mean().values.empty()) display.mean = &s.Mean().values;
     p.translate(-s.Scroll(), 0);
     DrawTrace(p, sz, c, s.Current().data.sampleCount,
-              frame.fillUpper ? 1 : (frame.fillLower ? -1 : 0), buffers);
+              frame.fillUpper ? 1 : (frame.fillLower ? -1 : 0), buffers, display);
     p.translate(s.Scroll(), 0);
+    if (mean) DrawMeanLabel(p, sz.width(), ChannelMeanLabel(s.Mean()), font);
 }
 
 void PaintBase(QPainter& p, const Session& s, int ch, QSize sz, qreal dpr, const QFont& font,
@@ -108,8 +122,14 @@ void PaintBase(QPainter& p, const Session& s, int ch, QSize sz, qreal dpr, const
 
 }  // namespace
 
+bool ShowsChannelMean(const Session& s, int ch) {
+    const FrameState& f = s.Frame();
+    return f.channelAverage == 1 && f.fileLoaded == 1 && !f.SpectralMode() &&
+           s.SelectedChannel() == ch;
+}
+
 void PaintChannel(const Session& s, int ch, QImage& base, QImage& composed, const QFont& font,
-                  TraceBuffers& buffers, TraceLayer* layer) {
+                  TraceBuffers& buffers, TraceLayer* layer, const MarkerPreview* preview) {
     // Painted in the view's pixels onto images of the screen's pixels: sharp
     // at any scaling.
     const QSize sz = base.deviceIndependentSize().toSize();
@@ -130,8 +150,9 @@ void PaintChannel(const Session& s, int ch, QImage& base, QImage& composed, cons
     const TimeScale ts = MakeTimeScale(sz.width(), s.Current().data.sampleCount, c.zoom);
     q.translate(-s.Scroll(), 0);
     if (!s.SpectralMode()) {
-        DrawMarkerLines(q, sz, c, ts);
-        if (s.Method() == 2) DrawSegmentLines(q, sz, c, ts);
+        DrawMarkerLines(q, sz, c, ts, preview);
+        if (s.Method() == 2)
+            DrawSegmentLines(q, sz, c, ts, buffers.shown.empty() ? nullptr : &buffers.shown);
     }
     if (s.SelectedChannel() == ch) DrawCursorLine(q, sz, c, ts);
 }

@@ -22,7 +22,12 @@ struct TraceLayer {
 // segments) into composed. Both images have the view's size. The window's
 // views, `ankora-cli render` and the tests all paint through here; it reads the
 // session and changes nothing in it.
+// preview: a marker line being dragged, drawn where it would go.
 void PaintChannel(const Session& session, int ch, QImage& base, QImage& composed, const QFont& font,
-                  TraceBuffers& buffers, TraceLayer* layer = nullptr);
+                  TraceBuffers& buffers, TraceLayer* layer = nullptr,
+                  const MarkerPreview* preview = nullptr);
+
+// Whether channel ch's view shows the channels' mean (通道平均) now.
+bool ShowsChannelMean(const Session& session, int ch);
 
 }  // namespace ankora

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
+#include <cstdlib>
 
 #include "dialogs/AmplitudeDialog.h"
 #include "dialogs/FilterDialog.h"
@@ -26,6 +27,10 @@ QString StepName(int id) {
     while (!text.isEmpty() && text.back().isLetter() && text.back().unicode() < 128) text.chop(1);
     return text;
 }
+
+// A grabbed marker follows the pointer only after it has moved this far, so
+// that a click on a marker line still places the cursor.
+constexpr int kDragStartPixels = 3;
 
 }  // namespace
 
@@ -66,7 +71,8 @@ void ChannelView::Render() {
     if (base_.deviceIndependentSize().toSize() != size() ||
         base_.devicePixelRatio() != devicePixelRatioF())
         Relayout(width(), height());
-    PaintChannel(host_.GetSession(), channel_, base_, composed_, WaveFont(), buffers_, &trace_);
+    PaintChannel(host_.GetSession(), channel_, base_, composed_, WaveFont(), buffers_, &trace_,
+                 dragged_ ? &*dragged_ : nullptr);
 }
 
 void ChannelView::paintEvent(QPaintEvent*) {
@@ -81,6 +87,9 @@ void ChannelView::mousePressEvent(QMouseEvent* event) {
         // Selecting may work the results out again (a changed method): undoable.
         host_.Run(
             QStringLiteral("评判"), [&s, this] { return s.Press(channel_); }, this);
+        grabFromX_ = event->position().toPoint().x();
+        grabbed_ = s.MarkerAt(channel_, grabFromX_);
+        dragged_.reset();
     } else if (event->button() == Qt::RightButton && !s.SpectralMode()) {
         ShowContextMenu(event->globalPosition().toPoint());
     } else if (event->button() == Qt::MiddleButton) {
@@ -91,7 +100,24 @@ void ChannelView::mousePressEvent(QMouseEvent* event) {
 
 void ChannelView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    host_.Show(S().Release(channel_, event->position().toPoint().x()), this);
+    const int x = event->position().toPoint().x();
+    const std::optional<MarkerPreview> dragged = dragged_;
+    grabbed_.reset();
+    dragged_.reset();
+    if (dragged) {
+        // The marker command on the sample let go at, as after a click there.
+        Session& s = S();
+        const RibbonValues typed = host_.ReadRibbon();
+        const MarkerKind kind = dragged->kind;
+        const int id = kind == MarkerKind::Head
+                           ? ID_MARK_HEAD
+                           : (kind == MarkerKind::FreeEnd ? ID_MARK_FREE_END : ID_MARK_BOTTOM);
+        host_.Run(
+            StepName(id), [&] { return s.MoveMarker(channel_, kind, x, typed); }, this);
+        update();
+        return;
+    }
+    host_.Show(S().Release(channel_, x), this);
 }
 
 void ChannelView::mouseMoveEvent(QMouseEvent* event) {
@@ -102,6 +128,11 @@ void ChannelView::mouseMoveEvent(QMouseEvent* event) {
         return;
     }
     if (!(event->buttons() & Qt::LeftButton)) return;
+    if (grabbed_ && (dragged_ || std::abs(x - grabFromX_) >= kDragStartPixels)) {
+        dragged_ = MarkerPreview{*grabbed_, S().SampleAt(channel_, x)};
+        update();
+        return;
+    }
     host_.Show(S().Drag(channel_, x), this);
 }
 
@@ -167,6 +198,23 @@ void ChannelView::keyPressEvent(QKeyEvent* event) {
             break;
         case Qt::Key_BracketRight:
             host_.RunCommand(ID_ZOOM_IN);
+            break;
+        case Qt::Key_A:
+            host_.RunCommand((event->modifiers() & Qt::ShiftModifier) ? ID_AUTO_PICK_ALL
+                                                                      : ID_AUTO_PICK);
+            break;
+        case Qt::Key_G:
+            host_.RunCommand(ID_EXP_GAIN);
+            break;
+        case Qt::Key_Plus:
+        case Qt::Key_Equal:
+            host_.RunCommand(ID_EXP_GAIN_UP);
+            break;
+        case Qt::Key_Minus:
+            host_.RunCommand(ID_EXP_GAIN_DOWN);
+            break;
+        case Qt::Key_P:
+            if (!(event->modifiers() & Qt::ControlModifier)) host_.RunCommand(ID_CHANNEL_AVERAGE);
             break;
         default:
             break;

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <optional>
 
 #include "analysis/ChannelState.h"
 #include "wave/ChannelPainter.h"
@@ -62,6 +63,11 @@ private:
     TraceLayer trace_;
     int panFromX_ = 0;  // a middle-button drag: where it started
     int panFromScroll_ = 0;
+    // A marker line taken with the left button: it follows the pointer once
+    // the pointer has moved a few pixels, and is placed where it is let go.
+    std::optional<MarkerKind> grabbed_;
+    int grabFromX_ = 0;
+    std::optional<MarkerPreview> dragged_;
 };
 
 }  // namespace ankora

@@ -3,10 +3,13 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
+#include "analysis/ExpGain.h"
 #include "analysis/PlotGeometry.h"
 #include "dialogs/Fonts.h"
 #include "dialogs/MarkerColours.h"
+#include "dsp/Compactness.h"
 #include "dsp/Numeric.h"
 #include "wave/WaveFont.h"
 
@@ -66,6 +69,32 @@ void AxisLine(QPainter& p, QSize size) {
     p.drawLine(0, size.height() - 15, size.width(), size.height() - 15);
 }
 
+// The values a trace shows when they are not the channel's own: the mean (or
+// its integral) or the channel's values, times the gain.
+void ShownValues(const ChannelState& c, int count, const TraceDisplay& d, TraceBuffers& b) {
+    b.shown.assign(static_cast<size_t>(count), 0.0f);
+    if (d.mean) {
+        const int n = std::min(count, static_cast<int>(d.mean->size()));
+        if (c.integrateMode) {
+            b.whole.assign(static_cast<size_t>(count), 0);
+            for (int i = 0; i < n; ++i) {
+                b.whole[static_cast<size_t>(i)] = static_cast<int16_t>(
+                    std::clamp(std::lround((*d.mean)[static_cast<size_t>(i)]), -32768L, 32767L));
+            }
+            IntegrateSignal(b.whole.data(), count, d.intervalUs, b.shown.data());
+        } else {
+            std::copy_n(d.mean->begin(), n, b.shown.begin());
+        }
+    } else if (c.integrateMode) {
+        std::copy_n(c.velocity.begin(), count, b.shown.begin());
+    } else {
+        std::copy_n(c.timeBuffer.begin(), count, b.shown.begin());
+    }
+    if (d.expGainPerMs > 0.0f)
+        ApplyExpGain(std::span<const float>(b.shown), d.gainFrom, d.intervalUs, d.expGainPerMs,
+                     b.shown);
+}
+
 }  // namespace
 
 QColor SelectedBackground() { return {204, 255, 255}; }
@@ -101,14 +130,22 @@ void DrawCentreLine(QPainter& p, QSize size) {
 }
 
 void DrawTrace(QPainter& p, QSize size, const ChannelState& c, int sampleCount, int fill,
-               TraceBuffers& b) {
+               TraceBuffers& b, const TraceDisplay& display) {
     const TimeScale ts = MakeTimeScale(size.width(), sampleCount, c.zoom);
     const int count = std::clamp(sampleCount, 0, 2048);
-    const TraceScale vs =
-        c.integrateMode ? MakeIntegratedScale(size.height(), c.velocity.data(), count, c.ampFactor)
-                        : MakeTraceScale(size.height(), c.maxAmplitude, c.ampFactor);
+    b.shown.clear();
+    if (!display.Plain()) ShownValues(c, count, display, b);
+    const float* shown = b.shown.empty() ? nullptr : b.shown.data();
+    TraceScale vs;
+    if (c.integrateMode)
+        vs = MakeIntegratedScale(size.height(), shown ? shown : c.velocity.data(), count,
+                                 c.ampFactor);
+    else
+        vs = MakeTraceScale(size.height(), c.maxAmplitude, c.ampFactor);
     if (!vs.valid || count < 2) return;
-    if (c.integrateMode) {
+    if (shown) {
+        BuildTrace(shown, count, ts, vs, fill, b.trace, fill ? &b.fill : nullptr);
+    } else if (c.integrateMode) {
         BuildTrace(c.velocity.data(), count, ts, vs, fill, b.trace, fill ? &b.fill : nullptr);
     } else {
         BuildTrace(c.timeBuffer.data(), count, ts, vs, fill, b.trace, fill ? &b.fill : nullptr);
@@ -189,6 +226,16 @@ void DrawTimeAxis(QPainter& p, QSize size, const TimeScale& ts, int32_t headPos,
     }
     for (const AxisLabel& l : layout.labels) TextAt(p, l.x, labelTop, l.text);
     TextAt(p, layout.unitX, labelTop, unit);
+}
+
+void DrawMeanLabel(QPainter& p, int width, const QString& text, const QFont& font) {
+    const LegendLayout layout = LegendFor(p, width, font);
+    p.setFont(font);
+    p.setPen(QColor(0, 0, 160));
+    const QFontMetrics fm = p.fontMetrics();
+    // Under the readout, right-aligned, where the late part of a trace is quiet.
+    const int y = std::max(layout.lineY, layout.readoutY + fm.height()) + 6;
+    TextAt(p, std::max(0, width - fm.horizontalAdvance(text) - 20), y, text);
 }
 
 void DrawReadout(QPainter& p, int width, const QString& text, const QFont& font) {
@@ -285,11 +332,21 @@ void DrawEnergyPlot(QPainter& p, QSize size, const ChannelState& c, int n, const
     TextAt(p, 10, 10, QStringLiteral("E"));
 }
 
-void DrawMarkerLines(QPainter& p, QSize size, const ChannelState& c, const TimeScale& ts) {
+void DrawMarkerLines(QPainter& p, QSize size, const ChannelState& c, const TimeScale& ts,
+                     const MarkerPreview* preview) {
     const int h = size.height();
-    if (c.headSet) VerticalNotXor(p, ts.X(c.headPos), 0, h, QPen(kHeadColour, 2));
-    if (c.freeEndSet) VerticalNotXor(p, ts.X(c.freeEndPos), 0, h, QPen(kFreeEndColour, 2));
-    if (c.bottomSet) VerticalNotXor(p, ts.X(c.bottomPos), 0, h, QPen(kBottomColour, 2));
+    const auto line = [&](MarkerKind kind, int32_t set, int32_t pos, int32_t unsureBit,
+                          const QColor& colour) {
+        const bool dragged = preview && preview->kind == kind;
+        if (dragged) pos = preview->sample;
+        if (!set && !dragged) return;
+        // Dashed while it is the picker's unsure guess; a dragged line is the analyst's.
+        const bool dashed = (c.unsure & unsureBit) != 0 && !dragged;
+        VerticalNotXor(p, ts.X(pos), 0, h, QPen(colour, 2, dashed ? Qt::DashLine : Qt::SolidLine));
+    };
+    line(MarkerKind::Head, c.headSet, c.headPos, kUnsureHead, kHeadColour);
+    line(MarkerKind::FreeEnd, c.freeEndSet, c.freeEndPos, kUnsureFreeEnd, kFreeEndColour);
+    line(MarkerKind::Bottom, c.bottomSet, c.bottomPos, kUnsureBottom, kBottomColour);
     for (size_t k = 0; k < 3; ++k) {
         if (c.defectStartSet && c.defectStart[k] > 0) {
             VerticalNotXor(p, ts.X(c.defectStart[k]), 0, h, QPen(kDefectStartColour, 2));
@@ -303,17 +360,20 @@ void DrawCursorLine(QPainter& p, QSize size, const ChannelState& c, const TimeSc
     if (c.cursorPos > 0) VerticalNotXor(p, ts.X(c.cursorPos), 0, size.height(), QPen(Qt::black, 1));
 }
 
-void DrawSegmentLines(QPainter& p, QSize size, const ChannelState& c, const TimeScale& ts) {
+void DrawSegmentLines(QPainter& p, QSize size, const ChannelState& c, const TimeScale& ts,
+                      const std::vector<float>* shown) {
     const int h = size.height();
     for (const int32_t index : {c.incidentEnd, c.reflectedEnd}) {
         if (index <= 0) continue;
-        const int16_t v = index < 3072 ? c.timeBuffer[static_cast<size_t>(index)] : int16_t{0};
+        float v = index < 3072 ? c.timeBuffer[static_cast<size_t>(index)] : 0.0f;
+        if (shown && !c.integrateMode && static_cast<size_t>(index) < shown->size())
+            v = (*shown)[static_cast<size_t>(index)];
         const float scale =
             c.maxAmplitude > 0 ? static_cast<float>(h) / (2.0f * static_cast<float>(c.maxAmplitude))
                                : 0.0f;
-        const int y0 = TruncOr(static_cast<double>(static_cast<float>(h / 2) -
-                                                   scale * c.ampFactor * static_cast<float>(v)),
-                               h / 2);
+        // Kept where the painter can draw, however large a gained value.
+        const auto y = static_cast<double>(static_cast<float>(h / 2) - scale * c.ampFactor * v);
+        const int y0 = std::isfinite(y) ? DrawableCoordinate(y) : h / 2;
         p.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
         p.setPen(QPen(kSegmentColour, 1, Qt::DotLine));
         p.drawLine(ts.X(index), y0, ts.X(index), h);

@@ -26,7 +26,7 @@ TEST_F(MainWindowTest, StartsWithTheRibbonDocksAndCommandStates) {
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("KX-7DB"));
     RibbonBar* r = frame->Ribbon();
     EXPECT_EQ(r->CategoryNames(), (QStringList{"主页", "帮助"}));
-    EXPECT_EQ(r->PanelNames(0), (QStringList{"文件", "视图", "波速", "长度"}));
+    EXPECT_EQ(r->PanelNames(0), (QStringList{"文件", "视图", "波速", "长度", "判读", "辅助显示"}));
     EXPECT_EQ(r->PanelNames(1), (QStringList{"帮助"}));
     EXPECT_EQ(r->PanelButtonTexts(0, 0),
               (QStringList{"打开", "保存", "打印", "打印预览", "导出PDF", "打印设置", "生成Word"}));
@@ -34,6 +34,8 @@ TEST_F(MainWindowTest, StartsWithTheRibbonDocksAndCommandStates) {
     EXPECT_EQ(r->PanelButtonTexts(0, 1),
               (QStringList{"时域分析", "频谱分析", "相位分析", "瞬时能量", "压缩", "拉伸",
                            "填充上半周", "填充下半周"}));
+    EXPECT_EQ(r->PanelButtonTexts(0, 4), (QStringList{"自动判读", "自动判读(全部)"}));
+    EXPECT_EQ(r->PanelButtonTexts(0, 5), (QStringList{"通道平均"}));
     EXPECT_EQ(r->PanelButtonTexts(1, 0), (QStringList{"版本号", "联系我们"}));
     EXPECT_TRUE(r->Action(ID_VIEW_TIME)->toolTip().startsWith(QStringLiteral("时域分析 ( S )")));
     EXPECT_TRUE(r->Action(ID_ZOOM_OUT)->toolTip().startsWith(QStringLiteral("压缩 ( [ )")));

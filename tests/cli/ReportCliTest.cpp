@@ -94,6 +94,11 @@ TEST_F(ReportCli, PdfAndPagePicturesAndWrongUsage) {
     EXPECT_EQ(QDir(png).entryList(QDir::Files).size(), 3);  // and the 汇总表
     const QImage page(QDir(png).filePath(QStringLiteral("page-001.png")));
     EXPECT_EQ(page.size(), QSize(1240, 1754));
+    // --exp-gain draws the figure with 指数放大.
+    const QString gained = dir.filePath(QStringLiteral("gained"));
+    ASSERT_EQ(Run({"report", "--per-page", "1", "--exp-gain", "2.5", "--png", gained, a, a}),
+              cli::kOk);
+    EXPECT_NE(QImage(QDir(gained).filePath(QStringLiteral("page-001.png"))), page);
     for (const QStringList& bad :
          {QStringList{"report", a}, QStringList{"report", "--per-page", "5", "--texts", a},
           QStringList{"report", "--fill", "both", "--texts", a},
@@ -101,6 +106,8 @@ TEST_F(ReportCli, PdfAndPagePicturesAndWrongUsage) {
           QStringList{"report", "--summary-page", "yes", "--texts", a},
           QStringList{"report", "--wave-range", "half", "--texts", a},
           QStringList{"report", "--signers", "a,b,c,d", "--texts", a},
+          QStringList{"report", "--exp-gain", "5.5", "--texts", a},
+          QStringList{"report", "--exp-gain", "much", "--texts", a},
           QStringList{"report", "--texts"}}) {
         EXPECT_EQ(Run(bad), cli::kUsage) << bad.join(' ').toStdString();
     }

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cmath>
 
 #include "app/RibbonBar.h"
 #include "common/AppFixture.h"
@@ -100,6 +101,40 @@ TEST(WaveFigure, TheWaveStaysInsideItsFigureWhateverTheFullScale) {
         EXPECT_EQ(Count(img, QRect(0, 381, 400, 219), Qt::black), 0) << fullScale;
         EXPECT_GT(Count(img, QRect(0, 200, 400, 150), Qt::black), 1000) << fullScale;
     }
+}
+
+// 指数放大 in the figure: a small, steady wave grows from the head on and is
+// left as it is before it; nothing else about the test changes.
+TEST(WaveFigure, ExponentialGainFromTheHeadWhenTheReportAsksForIt) {
+    WaveFigureData f = SquareTest(true);
+    for (int16_t& v : f.samples) v = static_cast<int16_t>(v / 20);  // +-50 of 1000
+    const auto height = [](const WaveFigureData& w, int x0, int x1) {
+        QImage img = White(400, 200);
+        QPainter p(&img);
+        DrawWaveFigure(p, 0, 0, 400, 200, w, {});
+        p.end();
+        int top = 200;
+        for (int y = 0; y < 200; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (img.pixelColor(x, y) == Qt::black && y < top) top = y;
+        return 100 - top;  // how far the wave reaches above the centre line
+    };
+    WaveFigureData gained = f;
+    gained.expGainPerMs = 1.0f;                          // 100 samples of 10 us: e times
+    EXPECT_EQ(height(gained, 2, 18), height(f, 2, 18));  // before the head at 20
+    EXPECT_NEAR(height(f, 300, 306), 5, 1);
+    EXPECT_NEAR(height(gained, 300, 306), 5 * std::exp(2.85), 3);  // at sample 305: 2.85 ms
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.mg"));
+    ASSERT_TRUE(WriteFile(path, synth::SynthesiseFile({})));
+    ReportSettings settings;
+    settings.expGainPerMs = 2.0f;                                          // the views' factor
+    EXPECT_EQ(BuildTestReport(path, settings).figure.expGainPerMs, 0.0f);  // not asked for
+    settings.expGain = 1;
+    EXPECT_EQ(BuildTestReport(path, settings).figure.expGainPerMs, 2.0f);
+    settings.expGainPerMs = 0.0f;  // the views show none
+    EXPECT_EQ(BuildTestReport(path, settings).figure.expGainPerMs, 0.0f);
 }
 
 TEST(TimeAxis, LabelsNeverTouchAndStayInsideWithTheUnitAfterTheLast) {

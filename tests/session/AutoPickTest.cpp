@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "boltsim/GroutedBolt.h"
 #include "session/Session.h"
@@ -162,6 +163,130 @@ TEST_F(AutoPickTest, AllChannelsEndOnTheSelectedOne) {
     EXPECT_EQ(picked.outcome.lengths->second, selected.anchorLength);
     EXPECT_EQ(s.Panel().shown.percentText, QString::number(selected.compactnessPct));
     EXPECT_EQ(s.SelectedChannel(), 1);
+}
+
+// Noisy simulated bolts give picks of every confidence: those placed less
+// sure than kAutoPickSureConfidence are marked unsure, the others not; a hand
+// placement or move of a marker clears its mark, and undo brings it back.
+TEST_F(AutoPickTest, UnsurePicksAreMarkedUntilPlacedByHand) {
+    const struct {
+        boltsim::BoltCase kind;
+        uint32_t seed;
+    } bolts[] = {{boltsim::BoltCase::Short, 2},
+                 {boltsim::BoltCase::Voids, 8},
+                 {boltsim::BoltCase::Sound, 2},
+                 {boltsim::BoltCase::Sound, 5}};
+    int unsure = 0, sure = 0;
+    for (const auto& bolt : bolts) {
+        const boltsim::Bolt b = boltsim::RandomBolt(bolt.kind, bolt.seed);
+        const QString path = dir.filePath(QStringLiteral("r%1.mg").arg(++files));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(boltsim::MgFile(b, boltsim::Record(b, boltsim::CleanChannels(b), 15.0, b.seed)));
+        f.close();
+        Session s;
+        const RibbonValues typed = Open(s, path);
+        const Session::AutoPickResult picked = s.AutoPick(-1, typed);
+        for (int ch = 0; ch < 3; ++ch) {
+            SCOPED_TRACE(ch);
+            const ChannelState& c = s.Channel(ch);
+            if (!picked.placed[static_cast<size_t>(ch)]) {
+                EXPECT_EQ(c.unsure, 0);
+                continue;
+            }
+            const bool low = *picked.confidence[static_cast<size_t>(ch)] < kAutoPickSureConfidence;
+            EXPECT_EQ(c.unsure, low ? kUnsureHead | kUnsureFreeEnd | kUnsureBottom : 0);
+            (low ? unsure : sure) += 1;
+            if (!low || unsure > 1) continue;
+
+            // The first unsure channel: the analyst corrects it.
+            const AnalysisSnapshot picks = s.Snapshot();
+            const int bottomX = s.Scale(ch).X(c.bottomPos);
+            ASSERT_EQ(s.MarkerAt(ch, bottomX + 2), MarkerKind::Bottom);
+            s.MoveMarker(ch, MarkerKind::Bottom, bottomX + 3, typed);
+            EXPECT_EQ(c.bottomPos, picks.channels[static_cast<size_t>(ch)].analysis.bottomPos + 3);
+            EXPECT_EQ(c.unsure, kUnsureHead | kUnsureFreeEnd);
+            // Placed by hand where it already was: the analyst confirms it.
+            ByHand(s, ch, c.headPos, MarkerKind::Head, typed);
+            EXPECT_EQ(c.unsure, kUnsureFreeEnd);
+            EXPECT_FALSE(s.Snapshot().SameAnalysis(picks));
+            s.Restore(picks);
+            EXPECT_EQ(c.unsure, kUnsureHead | kUnsureFreeEnd | kUnsureBottom);
+            s.ClearMarkers(ch);
+            EXPECT_EQ(c.unsure, 0);
+        }
+    }
+    // The set holds both kinds, or it tests nothing.
+    EXPECT_GT(unsure, 0);
+    EXPECT_GT(sure, 0);
+}
+
+// A marker moved by hand goes through the marker command: a move the rules
+// refuse leaves it where it was, with the message.
+TEST_F(AutoPickTest, MovingAMarkerFollowsTheMarkerRules) {
+    Session s;
+    const RibbonValues typed = Open(s, Write(Sound()));
+    ASSERT_TRUE(s.AutoPick(0, typed).placed[0]);
+    const ChannelState& c = s.Channel(0);
+    const int32_t head = c.headPos, freeEnd = c.freeEndPos, bottom = c.bottomPos;
+    const TimeScale ts = s.Scale(0);
+    EXPECT_EQ(s.MarkerAt(0, ts.X(head) - Session::kMarkerGrabPixels), MarkerKind::Head);
+    EXPECT_FALSE(s.MarkerAt(0, ts.X(bottom) + Session::kMarkerGrabPixels + 1));
+    EXPECT_FALSE(s.MarkerAt(0, (ts.X(freeEnd) + ts.X(bottom)) / 2));
+
+    const Outcome refused = s.MoveMarker(0, MarkerKind::Bottom, ts.X(head) - 1, typed);
+    EXPECT_EQ(refused.warning, QStringLiteral("定义的桩底位置不得小于桩顶和外露！"));
+    EXPECT_EQ(c.bottomPos, bottom);
+    const Outcome moved = s.MoveMarker(0, MarkerKind::Bottom, ts.X(bottom + 10), typed);
+    EXPECT_TRUE(moved.warning.isEmpty());
+    EXPECT_EQ(c.bottomPos, bottom + 10);
+    EXPECT_EQ(c.cursorSet, 0);
+    ASSERT_TRUE(moved.lengths);  // fixed speeds: the lengths follow, as for a placement
+    EXPECT_EQ(moved.lengths->second, c.anchorLength);
+    EXPECT_GT(c.anchorLength,
+              LengthsAtFixedSpeeds(head, freeEnd, bottom, c.bodySpeed, c.systemSpeed, 10).anchored);
+}
+
+// The mean is on the selected channel's samples, each channel aligned at its
+// head marker, or where the picker finds its head; a channel without a pulse
+// is left out.
+TEST_F(AutoPickTest, ChannelMeanAlignsAtPlacedOrPickedHeads) {
+    boltsim::Bolt b = Sound();  // the blows start 30, 35 and 25 samples in
+    std::array<std::vector<int16_t>, 3> channels =
+        boltsim::Record(b, boltsim::CleanChannels(b), 30.0, 5);
+    std::fill(channels[2].begin(), channels[2].end(), int16_t{0});
+    const QString path = dir.filePath(QStringLiteral("silent3.mg"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(boltsim::MgFile(b, channels));
+    f.close();
+    Session s;
+    const RibbonValues typed = Open(s, path);
+    s.Press(1);
+    const auto heads = s.AlignmentHeads();
+    ASSERT_TRUE(heads[0] && heads[1]);
+    EXPECT_FALSE(heads[2]);
+    EXPECT_NEAR(*heads[1] - *heads[0], 5, 1);
+    const ChannelMean& m = s.Mean();
+    EXPECT_EQ(m.reference, 1);
+    EXPECT_EQ(m.included, (std::array<bool, 3>{true, true, false}));
+    const auto at = [&](int ch, int32_t i) {
+        return static_cast<float>(s.Channel(ch).timeBuffer[static_cast<size_t>(i)]);
+    };
+    for (const int32_t d : {0, 7, 60}) {
+        EXPECT_FLOAT_EQ(m.values[static_cast<size_t>(*heads[1] + d)],
+                        (at(0, *heads[0] + d) + at(1, *heads[1] + d)) / 2.0f)
+            << d;
+    }
+    // A head placed by hand is the one the mean aligns at.
+    const uint64_t version = s.MeanVersion();
+    s.Press(0);
+    ByHand(s, 0, *heads[0] + 3, MarkerKind::Head, typed);
+    s.Press(1);
+    EXPECT_EQ(s.AlignmentHeads()[0], *heads[0] + 3);
+    EXPECT_NE(s.MeanVersion(), version);
+    EXPECT_FLOAT_EQ(s.Mean().values[static_cast<size_t>(*heads[1])],
+                    (at(0, *heads[0] + 3) + at(1, *heads[1])) / 2.0f);
 }
 
 TEST(AutoPick, NothingBeforeAFileIsOpen) {
