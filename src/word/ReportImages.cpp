@@ -59,7 +59,7 @@ void Number(QPainter& p, int left, int bottom, int index) {
 }
 
 void PictureNumber(QPainter& p, int page, int pages) {
-    if (page <= 0) return;
+    if (page <= 0 || pages <= 0) return;
     p.setFont(PictureFont(PictureFontPoints(8)));
     FitText(p, QRect(0, kPictureHeight - 60, kPictureWidth, 50), PageNumberText(page, pages),
             Qt::AlignHCenter | Qt::AlignVCenter);

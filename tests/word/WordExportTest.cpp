@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLabel>
 #include <QThread>
 #include <atomic>
@@ -294,6 +295,17 @@ TEST_F(WordExport, TheDocumentCarriesTheReportsFrontMatterAndTotals) {
         EXPECT_TRUE(text.contains(QString::fromUtf16(expected)))
             << QString::fromUtf16(expected).toStdString();
     EXPECT_EQ(r.tests, 1);  // b has no saved analysis: counted, not tabled
+    // The document's footer numbers the pages; a picture's own "第 1 页 共 0 页" would lie.
+    for (const QString& name : zip.Names()) {
+        if (!name.startsWith(QStringLiteral("word/media/"))) continue;
+        const QImage picture =
+            QImage::fromData(zip.Data(name)).convertToFormat(QImage::Format_Grayscale8);
+        ASSERT_FALSE(picture.isNull()) << name.toStdString();
+        for (int y = picture.height() - 60; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                ASSERT_GT(qGray(picture.pixel(x, y)), 128)
+                    << name.toStdString() << " " << x << "," << y;
+    }
 }
 
 // A cancelled export (the window quitting, Ctrl+C in the command line) leaves no
