@@ -98,15 +98,16 @@ void BM_WordExport(benchmark::State& state) {
 }
 BENCHMARK(BM_WordExport)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The same page pictures drawn into images and nothing else: what the export
-// cannot do without.
+// The same page pictures drawn into images as the export draws them (the
+// document numbers its pages), and nothing else: what the export cannot do
+// without.
 void BM_PagePicturesDrawOnly(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     const ankora::ReportBook book = ankora::BuildReportBook(Shared().Job(1, count));
     const std::span<const ankora::TestReport> tests(book.tests);
     for (auto _ : state) {
         for (int i = 0; i < count; ++i) {
-            const QImage picture = ankora::PagePicture(book.job, tests, i, count);
+            const QImage picture = ankora::PagePicture(book.job, tests, i, 0);
             benchmark::DoNotOptimize(picture.constBits());
         }
     }
