@@ -1,7 +1,9 @@
 #include "app/SingleInstance.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
+#include <QSysInfo>
 
 namespace ankora {
 
@@ -22,6 +24,15 @@ SingleInstance::SingleInstance(const QString& folder)
 
 SingleInstance::Result SingleInstance::Acquire() {
     if (lock_->isLocked() || lock_->tryLock(0)) return Result::Acquired;
+    // A lock naming this very process was left by an earlier run that got the
+    // same id (Wine hands out the same few ids on every start; Windows reuses
+    // them too): nobody holds it.
+    qint64 pid = 0;
+    QString host, app;
+    if (lock_->error() == QLockFile::LockFailedError && lock_->getLockInfo(&pid, &host, &app) &&
+        pid == QCoreApplication::applicationPid() && host == QSysInfo::machineHostName() &&
+        lock_->removeStaleLockFile() && lock_->tryLock(0))
+        return Result::Acquired;
     return lock_->error() == QLockFile::LockFailedError ? Result::HeldByOther : Result::Unavailable;
 }
 

@@ -262,6 +262,16 @@ TEST(SingleInstance, SecondCopyIsRefusedAndAStaleLockIsTakenOver) {
     stale.close();
     SingleInstance next(other.path());
     EXPECT_EQ(next.Acquire(), Result::Acquired);
+
+    // Nor one that names this very process: an earlier run that had the same id.
+    QTemporaryDir mine;
+    QFile own(mine.filePath(QStringLiteral("KX-7DB.lock")));
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.write(QByteArray::number(QCoreApplication::applicationPid()) + "\n" +
+              QCoreApplication::applicationName().toUtf8() + "\n" +
+              QSysInfo::machineHostName().toUtf8() + "\n");
+    own.close();
+    EXPECT_EQ(SingleInstance(mine.path()).Acquire(), Result::Acquired);
 }
 
 TEST(SingleInstance, ALockThatCannotBeCreatedDoesNotPassForARunningCopy) {
