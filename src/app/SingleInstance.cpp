@@ -26,11 +26,12 @@ SingleInstance::Result SingleInstance::Acquire() {
     if (lock_->isLocked() || lock_->tryLock(0)) return Result::Acquired;
     // A lock naming this very process was left by an earlier run that got the
     // same id (Wine hands out the same few ids on every start; Windows reuses
-    // them too): nobody holds it.
+    // them too): nobody holds it. Windows writes the host name in capitals.
     qint64 pid = 0;
     QString host, app;
     if (lock_->error() == QLockFile::LockFailedError && lock_->getLockInfo(&pid, &host, &app) &&
-        pid == QCoreApplication::applicationPid() && host == QSysInfo::machineHostName() &&
+        pid == QCoreApplication::applicationPid() &&
+        host.compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) == 0 &&
         lock_->removeStaleLockFile() && lock_->tryLock(0))
         return Result::Acquired;
     return lock_->error() == QLockFile::LockFailedError ? Result::HeldByOther : Result::Unavailable;

@@ -254,11 +254,21 @@ TEST(SingleInstance, SecondCopyIsRefusedAndAStaleLockIsTakenOver) {
     EXPECT_EQ(prompter.messages[0].text, QStringLiteral("软件正在运行中"));
     EXPECT_EQ(prompter.messages[0].caption, QStringLiteral("错误"));
 
+    // The host name as the lock file writes it (in capitals on Windows).
+    QByteArray host;
+    {
+        QTemporaryDir probe;
+        QLockFile lock(probe.filePath(QStringLiteral("probe.lock")));
+        ASSERT_TRUE(lock.tryLock(0));
+        QFile written(probe.filePath(QStringLiteral("probe.lock")));
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        host = written.readAll().split('\n').value(2);
+    }
     // A lock left by a process that is gone does not block the next start.
     QTemporaryDir other;
     QFile stale(other.filePath(QStringLiteral("KX-7DB.lock")));
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
-    stale.write("999999\nankora\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    stale.write("999999\nankora\n" + host + "\n");
     stale.close();
     SingleInstance next(other.path());
     EXPECT_EQ(next.Acquire(), Result::Acquired);
@@ -268,8 +278,7 @@ TEST(SingleInstance, SecondCopyIsRefusedAndAStaleLockIsTakenOver) {
     QFile own(mine.filePath(QStringLiteral("KX-7DB.lock")));
     ASSERT_TRUE(own.open(QIODevice::WriteOnly));
     own.write(QByteArray::number(QCoreApplication::applicationPid()) + "\n" +
-              QCoreApplication::applicationName().toUtf8() + "\n" +
-              QSysInfo::machineHostName().toUtf8() + "\n");
+              QCoreApplication::applicationName().toUtf8() + "\n" + host + "\n");
     own.close();
     EXPECT_EQ(SingleInstance(mine.path()).Acquire(), Result::Acquired);
 }
