@@ -2,6 +2,11 @@
 #include <QGuiApplication>
 #include <cstdio>
 
+#ifdef Q_OS_WIN
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include "cli/Commands.h"
 #include "record/PlatformFile.h"
 #include "wordlib/ReportFolderName.h"
@@ -9,6 +14,11 @@
 int main(int argc, char** argv) {
     // The command line draws pictures and reports but never shows a window.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifdef Q_OS_WIN
+    // The same bytes as everywhere else: "\n" stays "\n" in JSON and CSV.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
     QGuiApplication app(argc, argv);
     // What a Word export that was killed left in the temporary folder.
     ankora::RemoveFoldersOfEndedProcesses(QDir::tempPath(), ankora::wordlib::ReportFolderPrefix());
