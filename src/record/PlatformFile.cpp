@@ -78,9 +78,20 @@ int RemoveFoldersOfEndedProcesses(const QString& parent, const QString& prefix) 
 
 #ifdef Q_OS_WIN
 
+std::wstring WindowsPath(const QString& path) {
+    QString p = QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    // The Windows API takes paths of MAX_PATH characters and more only in their
+    // \\?\ form (Qt's own file calls add it themselves).
+    if (p.size() >= MAX_PATH - 12 && !p.startsWith(QLatin1String("\\\\?\\"))) {
+        p = p.startsWith(QLatin1String("\\\\")) ? QLatin1String("\\\\?\\UNC\\") + p.mid(2)
+                                                : QLatin1String("\\\\?\\") + p;
+    }
+    return p.toStdWString();
+}
+
 namespace {
 
-std::wstring Native(const QString& path) { return QDir::toNativeSeparators(path).toStdWString(); }
+std::wstring Native(const QString& path) { return WindowsPath(path); }
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 

@@ -6,6 +6,10 @@
 
 class QFile;
 
+#ifdef Q_OS_WIN
+#include <string>
+#endif
+
 namespace ankora {
 
 // True when anything at all sits at path, a dangling symbolic link included.
@@ -69,5 +73,11 @@ bool ProcessRunning(int64_t pid);
 // left. Links are never followed, neither to such a folder nor inside one.
 // Returns how many were removed.
 int RemoveFoldersOfEndedProcesses(const QString& parent, const QString& prefix);
+
+#ifdef Q_OS_WIN
+// path as the Windows API takes it: absolute, backslashes, long paths in their
+// \\?\ form.
+std::wstring WindowsPath(const QString& path);
+#endif
 
 }  // namespace ankora

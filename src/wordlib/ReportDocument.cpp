@@ -47,8 +47,7 @@ QString FreeNameBeside(const QString& target) {
 bool ReplaceFile(const QString& from, const QString& to) {
 #ifdef _WIN32
     // Never a copy: both names are in one folder.
-    return MoveFileExW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(from).utf16()),
-                       reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(to).utf16()),
+    return MoveFileExW(WindowsPath(from).c_str(), WindowsPath(to).c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 #else
     std::error_code error;
