@@ -10,7 +10,7 @@ SRC="$CACHE/src"
 
 PACKAGES="
 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-wine64 nsis zip xvfb xauth
+wine64 nsis zip xvfb xauth imagemagick
 cmake ninja-build make perl python3 pkg-config dpkg-dev
 qt6-base-dev qt6-base-dev-tools qt6-translations-l10n googletest
 "

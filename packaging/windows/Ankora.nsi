@@ -2,8 +2,8 @@
 ; opening in Ankora, and an uninstaller.
 ; makensis -DVERSION=x.y.z -DSOURCE_DIR=<laid-out folder> -DOUT_FILE=<setup.exe> Ankora.nsi
 
-Unicode true
-!include "x64.nsh"
+; A 64-bit installer for a 64-bit program.
+Target amd64-unicode
 
 !define APP "Ankora"
 !define PROGID "Ankora.TestFile"
@@ -23,12 +23,10 @@ UninstPage instfiles
 
 ; For every user of the machine: Start menu and registry alike.
 Function .onInit
-    SetRegView 64
     SetShellVarContext all
 FunctionEnd
 
 Function un.onInit
-    SetRegView 64
     SetShellVarContext all
 FunctionEnd
 
