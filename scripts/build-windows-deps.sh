@@ -14,7 +14,11 @@ set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 CACHE="${ANKORA_CACHE:-$HOME/.cache/ankora}"
 SRC="$CACHE/src"
-TOOLCHAIN="$ROOT/cmake/mingw-w64-x86_64.cmake"
+# The builds keep the path of their toolchain file: a copy in the cache outlives the work tree.
+TOOLCHAIN="$CACHE/mingw-w64-x86_64.cmake"
+mkdir -p "$CACHE"
+cmp -s "$ROOT/cmake/mingw-w64-x86_64.cmake" "$TOOLCHAIN" 2>/dev/null ||
+    cp "$ROOT/cmake/mingw-w64-x86_64.cmake" "$TOOLCHAIN"
 JOBS="${ANKORA_DEPS_JOBS:-2}"
 # The long builds yield to everything else on the machine.
 NICE="nice -n 15"
@@ -44,6 +48,11 @@ build_qt() {
     [ -f "$out/.complete" ] && return 0
     work="$CACHE/build/qt6-base"
     rm -rf "$out"
+    # An interrupted build goes on where it stopped, unless its toolchain file is gone.
+    if [ -f "$work/CMakeCache.txt" ]; then
+        used=$(sed -n 's/^CMAKE_TOOLCHAIN_FILE:[A-Z]*=//p' "$work/CMakeCache.txt")
+        [ -f "$used" ] || rm -rf "$work"
+    fi
     echo "build-windows-deps: Qt's base module into $out (about 40 minutes on 2 cores)"
     # Debian's tree leaves out the Wintab header (no tablet events); the Windows
     # plugin needs dynamic OpenGL off when OpenGL is off; no ICU, so no GBK in

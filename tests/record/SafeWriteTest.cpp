@@ -175,6 +175,10 @@ TEST_F(FullDisk, NoWriterReportsSuccessOrCutsTheFile) {
         }
     }
 }
+#else
+TEST(FullDisk, NoWriterReportsSuccessOrCutsTheFile) {
+    GTEST_SKIP() << "the full disk is a small tmpfs mounted for the test, which needs Linux";
+}
 #endif
 
 TEST(SaveAnalysis, RefusesWhenTheFileOnDiskNoLongerHoldsTheWaveOnScreen) {
