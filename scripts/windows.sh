@@ -118,7 +118,8 @@ run_tests() {
         ctest --output-on-failure) || status=$?
     # What does not run under Wine says so with GTEST_SKIP and its reason.
     echo "Tests skipped under Wine:"
-    awk '/^\[ RUN      \]/ { test = $4 } / Skipped$/ { getline reason; print "  " test ": " reason }' \
+    awk '{ sub(/\r$/, "") } /^\[ RUN      \]/ { test = $4 }
+         /: Skipped$/ { getline reason; sub(/\r$/, "", reason); print "  " test ": " reason }' \
         "$BUILD/Testing/Temporary/LastTest.log" 2>/dev/null | sort -u
     return $status
 }

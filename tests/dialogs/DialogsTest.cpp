@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <optional>
+#include <string_view>
 
 #include "common/FakePrompter.h"
 #include "dialogs/AmplitudeDialog.h"
@@ -73,8 +74,8 @@ TEST(SongFont, IsAnInstalledChineseFont) {
     EXPECT_TRUE(font.families().contains(QFontInfo(font).family()))
         << QFontInfo(font).family().toStdString();
     const QFontMetrics metrics(font);
-    for (const char32_t c : U"锚杆检测报告密实度Ⅰ类")
-        if (c) EXPECT_TRUE(metrics.inFontUcs4(c)) << static_cast<unsigned>(c);
+    for (const char32_t c : std::u32string_view(U"锚杆检测报告密实度Ⅰ类"))
+        EXPECT_TRUE(metrics.inFontUcs4(c)) << static_cast<unsigned>(c);
 }
 
 }  // namespace
