@@ -53,10 +53,13 @@ build_qt() {
         used=$(sed -n 's/^CMAKE_TOOLCHAIN_FILE:[A-Z]*=//p' "$work/CMakeCache.txt")
         [ -f "$used" ] || rm -rf "$work"
     fi
-    # With Direct2D off the Gui module leaves its DirectWrite font engine out,
-    # but 6.4.2's Windows print engine still calls it whenever DirectWrite is on.
-    sed -i 's/^#\( *\)if QT_CONFIG(directwrite)$/#\1if QT_CONFIG(directwrite) \&\& QT_CONFIG(direct2d)/' \
-        "$(srcdir qt6-base)/src/printsupport/platform/windows/qprintengine_win.cpp"
+    # With Direct2D off the Gui module leaves its DirectWrite font engine and
+    # database out, but 6.4.2's Windows print engine and platform plugin still
+    # call them whenever DirectWrite is on.
+    qtsrc=$(srcdir qt6-base)/src
+    sed -i 's/^#\( *\)if QT_CONFIG(\(directwrite3\{0,1\}\))$/#\1if QT_CONFIG(\2) \&\& QT_CONFIG(direct2d)/' \
+        "$qtsrc/printsupport/platform/windows/qprintengine_win.cpp" \
+        "$qtsrc/plugins/platforms/windows/qwindowsintegration.cpp"
     echo "build-windows-deps: Qt's base module into $out (about 40 minutes on 2 cores)"
     # Debian's tree leaves out the Wintab header (no tablet events); the Windows
     # plugin needs dynamic OpenGL off when OpenGL is off; no ICU, so no GBK in
