@@ -22,8 +22,9 @@ setup() {
 configure() {
     qt=$(./scripts/build-windows-deps.sh --prefix qt)
     libzip=$(./scripts/build-windows-deps.sh --prefix libzip)
+    zlib=$(./scripts/build-windows-deps.sh --prefix zlib)
     gtest=$(./scripts/build-windows-deps.sh --prefix gtest)
-    prefixes="$qt;$libzip;$gtest"
+    prefixes="$qt;$libzip;$zlib;$gtest"
     if [ -f "$BUILD/CMakeCache.txt" ] && grep -qF "CMAKE_PREFIX_PATH:UNINITIALIZED=$prefixes" "$BUILD/CMakeCache.txt"; then
         return 0
     fi
@@ -75,13 +76,13 @@ copy_imports() { # dest file...
 deploy() {
     qt=$(./scripts/build-windows-deps.sh --prefix qt)
     rm -rf "$DIST"
-    mkdir -p "$DIST/platforms" "$DIST/styles" "$DIST/imageformats" "$DIST/printsupport" "$DIST/translations"
+    mkdir -p "$DIST/platforms" "$DIST/styles" "$DIST/imageformats" "$DIST/translations"
     cp "$BUILD/src/ankora.exe" "$BUILD/src/ankora-cli.exe" "$BUILD/src/WordLibrary.dll" "$DIST/"
     # windows: the desktop; offscreen: ankora-cli, which never shows a window.
     cp "$qt/plugins/platforms/qwindows.dll" "$qt/plugins/platforms/qoffscreen.dll" "$DIST/platforms/"
     cp "$qt/plugins/styles/"*.dll "$DIST/styles/"
     cp "$qt/plugins/imageformats/"*.dll "$DIST/imageformats/"
-    cp "$qt/plugins/printsupport/"*.dll "$DIST/printsupport/"
+    # Printing on Windows is in Qt6PrintSupport.dll itself: no print plugin.
     cp /usr/share/qt6/translations/qtbase_zh_CN.qm "$DIST/translations/"
     # Qt's folders are the program's folder, wherever it is installed.
     printf '[Paths]\nPrefix = .\nPlugins = .\nTranslations = translations\n' >"$DIST/qt.conf"
