@@ -46,6 +46,9 @@ bool ReplaceEntry(const QString& from, const QString& to, QString* error);
 // rewrites the file, so that two writers never interleave. Readers ignore it.
 // The lock is taken on the file itself, not beside it; since writers replace
 // the file, a lock on a file that was replaced meanwhile is taken again.
+// Where the system cannot replace a file that has open handles (Windows before
+// its POSIX rename, Wine), the replace lets go of this process's lock on it at
+// the last moment.
 class FileLock {
 public:
     enum class Result { Locked, Busy, CannotOpen };
