@@ -263,7 +263,10 @@ TEST_F(Browser, RenameFromTheMenuRefusesBadNames) {
     for (const QString& r : refusals) EXPECT_FALSE(r.isEmpty());
     EXPECT_TRUE(QFile::exists(JoinPath(folder, QStringLiteral("C04.mg"))));  // never overwritten
     EXPECT_TRUE(QFile::exists(JoinPath(folder, QStringLiteral("B02.mg"))));
+#ifndef Q_OS_WIN  // one file under both names there
     EXPECT_FALSE(QFile::exists(JoinPath(folder, QStringLiteral("b02.mg"))));
+#endif
+    EXPECT_FALSE(Children().contains(QStringLiteral("b02.mg")));
     EXPECT_TRUE(Children().contains(QStringLiteral("B02.mg")));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x.mg"))));
 }
