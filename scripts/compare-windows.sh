@@ -48,7 +48,7 @@ windows() { ./scripts/wine-run.sh "$WINCLI" "$@"; }
 # The Windows output with its paths written as the Linux ones: Z:\...\ becomes
 # /.../; json: backslashes are escaped there (no other text holds one).
 unwin() { # json|raw
-    python3 -c '
+    /usr/bin/python3 -c '
 import sys
 mode, work = sys.argv[1], sys.argv[2]
 data = sys.stdin.buffer.read()
@@ -131,7 +131,7 @@ for t in 1 2; do
     linux word --template $t --out "$WORK/linux$t.docx" "${few[@]}" >/dev/null 2>&1 || true
     windows word --template $t --out "$(winpath "$WORK/win$t.docx")" "${fewwin[@]}" >/dev/null 2>&1 || true
     for side in linux win; do
-        python3 -c '
+        /usr/bin/python3 -c '
 import sys, docx
 d = docx.Document(sys.argv[1])
 out = [p.text for p in d.paragraphs]

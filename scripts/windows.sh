@@ -78,7 +78,7 @@ deploy() {
     rm -rf "$DIST"
     mkdir -p "$DIST/platforms" "$DIST/styles" "$DIST/imageformats" "$DIST/translations"
     cp "$BUILD/src/ankora.exe" "$BUILD/src/ankora-cli.exe" "$BUILD/src/WordLibrary.dll" "$DIST/"
-    # windows: the desktop; offscreen: ankora-cli, which never shows a window.
+    # windows: the desktop and ankora-cli; offscreen: for running without a display.
     cp "$qt/plugins/platforms/qwindows.dll" "$qt/plugins/platforms/qoffscreen.dll" "$DIST/platforms/"
     cp "$qt/plugins/styles/"*.dll "$DIST/styles/"
     cp "$qt/plugins/imageformats/"*.dll "$DIST/imageformats/"
@@ -115,8 +115,11 @@ run_tests() {
     configure
     cmake --build "$BUILD" -j "$JOBS"
     status=0
-    (cd "$BUILD" && QT_QPA_PLATFORM=offscreen xvfb-run -a -s '-screen 0 1920x1080x24' \
-        ctest --output-on-failure) || status=$?
+    # Qt's offscreen platform on Windows reads fonts from one folder only: the
+    # machine's CJK serif, as Windows would have SimSun.
+    fonts="Z:$(dirname "$(fc-match -f '%{file}' 'AR PL UMing CN')" | tr '/' '\\')"
+    (cd "$BUILD" && QT_QPA_PLATFORM=offscreen QT_QPA_FONTDIR="$fonts" \
+        xvfb-run -a -s '-screen 0 1920x1080x24' ctest --output-on-failure) || status=$?
     # What does not run under Wine says so with GTEST_SKIP and its reason.
     echo "Tests skipped under Wine:"
     awk '{ sub(/\r$/, "") } /^\[ RUN      \]/ { test = $4 }

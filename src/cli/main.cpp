@@ -12,9 +12,12 @@
 #include "wordlib/ReportFolderName.h"
 
 int main(int argc, char** argv) {
+#ifndef Q_OS_WIN
     // The command line draws pictures and reports but never shows a window.
+    // (On Windows the offscreen platform knows none of the system's fonts; the
+    // Windows one works without a window as well.)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-#ifdef Q_OS_WIN
+#else
     // The same bytes as everywhere else: "\n" stays "\n" in JSON and CSV.
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
