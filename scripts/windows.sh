@@ -115,11 +115,8 @@ run_tests() {
     configure
     cmake --build "$BUILD" -j "$JOBS"
     status=0
-    # Qt's offscreen platform on Windows reads fonts from one folder only: the
-    # machine's CJK serif, as Windows would have SimSun.
-    fonts="Z:$(dirname "$(fc-match -f '%{file}' 'AR PL UMing CN')" | tr '/' '\\')"
-    (cd "$BUILD" && QT_QPA_PLATFORM=offscreen QT_QPA_FONTDIR="$fonts" \
-        xvfb-run -a -s '-screen 0 1920x1080x24' ctest --output-on-failure) || status=$?
+    (cd "$BUILD" && QT_QPA_PLATFORM=offscreen xvfb-run -a -s '-screen 0 1920x1080x24' \
+        ctest --output-on-failure) || status=$?
     # What does not run under Wine says so with GTEST_SKIP and its reason.
     echo "Tests skipped under Wine:"
     awk '{ sub(/\r$/, "") } /^\[ RUN      \]/ { test = $4 }

@@ -319,7 +319,10 @@ QString FileTree::RenameTo(const QString& typed) {
         return QStringLiteral("无法重命名 %1：%2").arg(menuPath_, why);
     if (onRenamed) onRenamed(menuPath_, target);
     if (selectedPath_ == menuPath_) selectedPath_ = target;
-    UpdateFile(menuPath_);
+    if (sameFile)
+        RemoveFile(menuPath_.mid(treeFolder_.size() + 1));  // still "there" under its old case
+    else
+        UpdateFile(menuPath_);
     menuPath_ = target;
     UpdateFile(target);
     SelectCurrent();

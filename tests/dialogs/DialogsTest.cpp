@@ -2,6 +2,7 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <optional>
@@ -70,6 +71,10 @@ TEST(AmplitudeDialog, SendsTheTypedValue) {
 // program runs (SimSun on Windows, the installed serif on Linux) and holds the
 // Chinese texts itself rather than through a look-alike fallback.
 TEST(SongFont, IsAnInstalledChineseFont) {
+#ifdef Q_OS_WIN
+    if (QGuiApplication::platformName() == QStringLiteral("offscreen"))
+        GTEST_SKIP() << "the offscreen platform knows none of Windows' fonts";
+#endif
     const QFont font = SongFont(12);
     EXPECT_TRUE(font.families().contains(QFontInfo(font).family()))
         << QFontInfo(font).family().toStdString();
