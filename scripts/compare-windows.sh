@@ -124,8 +124,11 @@ few=("${files[@]:0:12}")
 fewwin=("${winfiles[@]:0:12}")
 linux report --per-page 4 --pdf "$WORK/linux.pdf" "${few[@]}" >/dev/null 2>&1 || true
 windows report --per-page 4 --pdf "$(winpath "$WORK/win.pdf")" "${fewwin[@]}" >/dev/null 2>&1 || true
-pdftotext -layout "$WORK/linux.pdf" "$WORK/linux.pdf.txt"
-pdftotext -layout "$WORK/win.pdf" "$WORK/win.pdf.txt"
+# The same words on the same lines; the gaps between them follow each system's
+# font metrics, so runs of spaces count as one.
+for f in linux win; do
+    pdftotext -layout "$WORK/$f.pdf" - | sed -e 's/  */ /g' -e 's/ *$//' >"$WORK/$f.pdf.txt"
+done
 same "report --pdf (pdftotext)" "$WORK/linux.pdf.txt" "$WORK/win.pdf.txt"
 for t in 1 2; do
     linux word --template $t --out "$WORK/linux$t.docx" "${few[@]}" >/dev/null 2>&1 || true
