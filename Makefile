@@ -1,10 +1,11 @@
-# Ankora: make test | make run | make bench | make fuzz | make fuzz-paint | make fuzz-write
+# Ankora: make test | make run | make bench | make fuzz | make fuzz-paint | make fuzz-write | make windows
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 DEBUG_DIR := build/debug
 RELEASE_DIR := build/release
 FUZZ_DIR := build/fuzz
 
-.PHONY: setup test release run bench bench-pick bench-memory tsan fuzz fuzz-build fuzz-paint fuzz-write samples clean check-office
+.PHONY: setup test release run bench bench-pick bench-memory tsan fuzz fuzz-build fuzz-paint fuzz-write samples clean check-office \
+	windows windows-installer test-windows
 
 setup:
 	./scripts/setup.sh
@@ -77,6 +78,17 @@ samples: release
 # Opens sample reports of libWordLibrary in LibreOffice and python-docx (not part of make test).
 check-office:
 	./scripts/setup-office.sh && ./scripts/check-office.sh
+
+# The Windows release, cross-built with MinGW-w64 and tested under Wine (not part of make test).
+# The first run installs the cross tools and builds Qt for Windows once (cached in ~/.cache/ankora).
+windows:
+	./scripts/windows.sh build
+
+windows-installer: windows
+	./scripts/windows.sh installer
+
+test-windows:
+	./scripts/windows.sh test
 
 clean:
 	rm -rf build

@@ -8,8 +8,11 @@
 namespace ankora {
 
 QString SingleInstance::DefaultFolder() {
+#ifndef Q_OS_WIN
+    // Windows has no runtime folder (Qt names the home folder); its temp folder is per user.
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (!runtime.isEmpty()) return runtime;
+#endif
     const QString user = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
     const QString folder = QDir::temp().filePath(QStringLiteral("KX-7DB-") + user);
     QDir().mkpath(folder);

@@ -305,14 +305,24 @@ QString FileTree::RenameTo(const QString& typed) {
     if (!QFileInfo(menuPath_).isFile())
         return QStringLiteral("无法重命名 %1：找不到该文件。").arg(menuPath_);
     if (target == menuPath_) return QString();
+#ifdef Q_OS_WIN
+    // Names differing only in case are one file there: changing the case is a rename.
+    const bool sameFile = target.compare(menuPath_, Qt::CaseInsensitive) == 0;
+#else
+    const bool sameFile = false;
+#endif
     // Anything at the new name, a dangling link included, is left alone.
-    if (PathTaken(target)) return QStringLiteral("无法重命名：%1 已存在。").arg(target);
+    if (!sameFile && PathTaken(target))
+        return QStringLiteral("无法重命名：%1 已存在。").arg(target);
     QString why;
     if (!RenameNoReplace(menuPath_, target, &why))
         return QStringLiteral("无法重命名 %1：%2").arg(menuPath_, why);
     if (onRenamed) onRenamed(menuPath_, target);
     if (selectedPath_ == menuPath_) selectedPath_ = target;
-    UpdateFile(menuPath_);
+    if (sameFile)
+        RemoveFile(menuPath_.mid(treeFolder_.size() + 1));  // still "there" under its old case
+    else
+        UpdateFile(menuPath_);
     menuPath_ = target;
     UpdateFile(target);
     SelectCurrent();

@@ -41,6 +41,10 @@ std::vector<FolderEntry> ListTestFiles(const QString& folder) {
 
 QString FolderOf(const QString& path) {
     const qsizetype i = path.lastIndexOf(QLatin1Char('/'));
+#ifdef Q_OS_WIN
+    // A drive's root is "C:/": a bare "C:" names the drive's current folder.
+    if (i == 2 && path.at(1) == QLatin1Char(':')) return path.left(3);
+#endif
     return i <= 0 ? QString() : path.left(i);
 }
 
@@ -50,7 +54,7 @@ QString LastComponent(const QString& folder) {
 }
 
 QString JoinPath(const QString& folder, const QString& name) {
-    return folder + QLatin1Char('/') + name;
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
 
 QString RenameProblem(const QString& name) {

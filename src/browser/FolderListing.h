@@ -21,7 +21,7 @@ QStringList ListTestFileNames(const QString& folder);
 bool HasSavedAnalysis(const QString& path);
 
 // Everything before the last separator; empty when there is none, or when it
-// is the first character.
+// is the first character. On Windows a drive's root keeps its separator ("C:/").
 QString FolderOf(const QString& path);
 // The part after the last separator of a folder, with the same rule.
 QString LastComponent(const QString& folder);

@@ -10,8 +10,11 @@ QFont SongFont(double pointSize) {
     QFont font;
     // A TrueType CJK serif ahead of Noto: Qt keeps the digits of TrueType fonts
     // in PDF text, so exported reports stay searchable.
+    // Windows without SimSun: NSimSun (the same font file) or Microsoft YaHei,
+    // which every Windows has for Chinese text.
     font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"),
-                      QStringLiteral("AR PL UMing CN"), QStringLiteral("Noto Serif CJK SC")});
+                      QStringLiteral("AR PL UMing CN"), QStringLiteral("Noto Serif CJK SC"),
+                      QStringLiteral("NSimSun"), QStringLiteral("Microsoft YaHei")});
     font.setPointSizeF(pointSize);
     return font;
 }

@@ -15,6 +15,8 @@
 #include <windows.h>
 
 #include <QFileInfo>
+#include <map>
+#include <mutex>
 #include <vector>
 #else
 #include <fcntl.h>
@@ -78,9 +80,42 @@ int RemoveFoldersOfEndedProcesses(const QString& parent, const QString& prefix) 
 
 #ifdef Q_OS_WIN
 
+std::wstring WindowsPath(const QString& path) {
+    QString p = QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    // The Windows API takes paths of MAX_PATH characters and more only in their
+    // \\?\ form (Qt's own file calls add it themselves).
+    if (p.size() >= MAX_PATH - 12 && !p.startsWith(QLatin1String("\\\\?\\"))) {
+        p = p.startsWith(QLatin1String("\\\\")) ? QLatin1String("\\\\?\\UNC\\") + p.mid(2)
+                                                : QLatin1String("\\\\?\\") + p;
+    }
+    return p.toStdWString();
+}
+
 namespace {
 
-std::wstring Native(const QString& path) { return QDir::toNativeSeparators(path).toStdWString(); }
+std::wstring Native(const QString& path) { return WindowsPath(path); }
+
+// The locks this process holds, by path. Before Windows 10's POSIX rename (and
+// under Wine) no file can be replaced while any handle to it is open, our own
+// lock's included: the replace closes that handle itself, at the last moment.
+std::mutex gHeldMutex;
+std::map<std::wstring, FileLock*> gHeld;
+
+std::wstring HeldKey(const QString& path) {
+    std::wstring key = Native(path);
+    CharLowerBuffW(key.data(), static_cast<DWORD>(key.size()));
+    return key;
+}
+
+void ReleaseOwnLock(const QString& path) {
+    FileLock* lock = nullptr;
+    {
+        const std::lock_guard<std::mutex> guard(gHeldMutex);
+        const auto it = gHeld.find(HeldKey(path));
+        if (it != gHeld.end()) lock = it->second;
+    }
+    if (lock) lock->Unlock();
+}
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
@@ -197,10 +232,18 @@ bool SyncToDisk(int descriptor) {
 
 bool ReplaceEntry(const QString& from, const QString& to, QString* error) {
     if (RenameReplacingOpenFile(from, to)) return true;
-    if (MoveFileExW(Native(from).c_str(), Native(to).c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return true;
-    if (error) *error = qt_error_string(static_cast<int>(GetLastError()));
+    ReleaseOwnLock(to);
+    // Another writer polling for the lock opens the file for a moment: try again.
+    DWORD e = 0;
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        if (MoveFileExW(Native(from).c_str(), Native(to).c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return true;
+        e = GetLastError();
+        if (e != ERROR_ACCESS_DENIED && e != ERROR_SHARING_VIOLATION) break;
+        std::this_thread::sleep_for(kLockPoll);
+    }
+    if (error) *error = qt_error_string(static_cast<int>(e));
     return false;
 }
 
@@ -208,6 +251,15 @@ FileLock::~FileLock() { Unlock(); }
 
 void FileLock::Unlock() {
     if (handle_ == kNone) return;
+    {
+        const std::lock_guard<std::mutex> guard(gHeldMutex);
+        for (auto it = gHeld.begin(); it != gHeld.end(); ++it) {
+            if (it->second == this) {
+                gHeld.erase(it);
+                break;
+            }
+        }
+    }
     const auto h = reinterpret_cast<HANDLE>(handle_);
     OVERLAPPED region = LockRegion();
     UnlockFileEx(h, 0, 1, 0, &region);
@@ -220,35 +272,39 @@ FileLock::Result FileLock::Lock(const QString& path, int waitMs) {
     const std::wstring name = Native(path);
     const auto deadline = Clock::now() + std::chrono::milliseconds(waitMs);
     for (;;) {
-        // Shared for everything, deletion included, so that the holder can
-        // replace the file while a waiter keeps it open.
+        // Shared for everything, deletion included, and closed between polls,
+        // so that the holder can replace the file while a writer waits.
         HANDLE h = CreateFileW(name.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h == INVALID_HANDLE_VALUE) return Result::CannotOpen;
+        if (h == INVALID_HANDLE_VALUE) {
+            const DWORD e = GetLastError();
+            if (e != ERROR_ACCESS_DENIED && e != ERROR_SHARING_VIOLATION) return Result::CannotOpen;
+            if (Clock::now() >= deadline) return Result::Busy;
+            std::this_thread::sleep_for(kLockPoll);
+            continue;
+        }
         if (GetFileType(h) != FILE_TYPE_DISK) {
             CloseHandle(h);
             return Result::CannotOpen;
         }
-        for (;;) {
-            OVERLAPPED region = LockRegion();
-            if (LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
-                           &region))
-                break;
-            const DWORD e = GetLastError();
-            if (e != ERROR_LOCK_VIOLATION || Clock::now() >= deadline) {
-                CloseHandle(h);
-                return e == ERROR_LOCK_VIOLATION ? Result::Busy : Result::CannotOpen;
-            }
-            std::this_thread::sleep_for(kLockPoll);
-        }
-        if (SameFile(h, name)) {
-            handle_ = reinterpret_cast<intptr_t>(h);
-            return Result::Locked;
-        }
         OVERLAPPED region = LockRegion();
-        UnlockFileEx(h, 0, 1, 0, &region);
-        CloseHandle(h);
+        if (LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &region)) {
+            if (SameFile(h, name)) {
+                handle_ = reinterpret_cast<intptr_t>(h);
+                const std::lock_guard<std::mutex> guard(gHeldMutex);
+                gHeld[HeldKey(path)] = this;
+                return Result::Locked;
+            }
+            OVERLAPPED again = LockRegion();
+            UnlockFileEx(h, 0, 1, 0, &again);
+            CloseHandle(h);
+        } else {
+            const DWORD e = GetLastError();
+            CloseHandle(h);
+            if (e != ERROR_LOCK_VIOLATION) return Result::CannotOpen;
+        }
         if (Clock::now() >= deadline) return Result::Busy;
+        std::this_thread::sleep_for(kLockPoll);
     }
 }
 

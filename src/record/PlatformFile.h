@@ -6,6 +6,10 @@
 
 class QFile;
 
+#ifdef Q_OS_WIN
+#include <string>
+#endif
+
 namespace ankora {
 
 // True when anything at all sits at path, a dangling symbolic link included.
@@ -42,6 +46,9 @@ bool ReplaceEntry(const QString& from, const QString& to, QString* error);
 // rewrites the file, so that two writers never interleave. Readers ignore it.
 // The lock is taken on the file itself, not beside it; since writers replace
 // the file, a lock on a file that was replaced meanwhile is taken again.
+// Where the system cannot replace a file that has open handles (Windows before
+// its POSIX rename, Wine), the replace lets go of this process's lock on it at
+// the last moment.
 class FileLock {
 public:
     enum class Result { Locked, Busy, CannotOpen };
@@ -69,5 +76,11 @@ bool ProcessRunning(int64_t pid);
 // left. Links are never followed, neither to such a folder nor inside one.
 // Returns how many were removed.
 int RemoveFoldersOfEndedProcesses(const QString& parent, const QString& prefix);
+
+#ifdef Q_OS_WIN
+// path as the Windows API takes it: absolute, backslashes, long paths in their
+// \\?\ form.
+std::wstring WindowsPath(const QString& path);
+#endif
 
 }  // namespace ankora

@@ -8,6 +8,10 @@
 #include <filesystem>
 #include <system_error>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "PageLayout.h"
 #include "XmlText.h"
 #include "ZipWriter.h"
@@ -41,14 +45,16 @@ QString FreeNameBeside(const QString& target) {
 
 // Puts from in place of to, replacing a file already there in one step.
 bool ReplaceFile(const QString& from, const QString& to) {
-    std::error_code error;
 #ifdef _WIN32
-    std::filesystem::rename(from.toStdWString(), to.toStdWString(), error);
+    // Never a copy: both names are in one folder.
+    return MoveFileExW(WindowsPath(from).c_str(), WindowsPath(to).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 #else
+    std::error_code error;
     std::filesystem::rename(QFile::encodeName(from).toStdString(),
                             QFile::encodeName(to).toStdString(), error);
-#endif
     return !error;
+#endif
 }
 
 }  // namespace

@@ -1,12 +1,35 @@
 #include "ZipWriter.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace ankora::wordlib {
 
+#ifdef _WIN32
+std::wstring WindowsPath(const QString& path) {
+    QString p = QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    if (p.size() >= MAX_PATH - 12 && !p.startsWith(QLatin1String("\\\\?\\"))) {
+        p = p.startsWith(QLatin1String("\\\\")) ? QLatin1String("\\\\?\\UNC\\") + p.mid(2)
+                                                : QLatin1String("\\\\?\\") + p;
+    }
+    return p.toStdWString();
+}
+
+QByteArray ZipFileName(const QString& path) {
+    return QString::fromStdWString(WindowsPath(path)).toUtf8();
+}
+#else
+QByteArray ZipFileName(const QString& path) { return QFile::encodeName(path); }
+#endif
+
 ZipWriter::ZipWriter(const QString& path) {
     int error = 0;
-    zip_.reset(zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_EXCL, &error));
+    zip_.reset(zip_open(ZipFileName(path).constData(), ZIP_CREATE | ZIP_EXCL, &error));
 }
 
 bool ZipWriter::AddBytes(const QString& name, const QByteArray& bytes) {
@@ -19,8 +42,7 @@ bool ZipWriter::AddBytes(const QString& name, const QByteArray& bytes) {
 
 bool ZipWriter::AddFile(const QString& name, const QString& filePath, bool store) {
     if (!zip_) return false;
-    zip_source_t* source =
-        zip_source_file(zip_.get(), QFile::encodeName(filePath).constData(), 0, 0);
+    zip_source_t* source = zip_source_file(zip_.get(), ZipFileName(filePath).constData(), 0, 0);
     return Add(name, source, store);
 }
 

@@ -5,9 +5,20 @@
 #include <QByteArray>
 #include <QString>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace ankora::wordlib {
+
+// A file name as libzip takes it: the system's encoding on Linux; UTF-8 on
+// Windows, long paths in their \\?\ form.
+QByteArray ZipFileName(const QString& path);
+
+#ifdef _WIN32
+// A path as the Windows API takes it: absolute, backslashes, and past MAX_PATH
+// in its \\?\ form (the library links Qt only, not the program's file helpers).
+std::wstring WindowsPath(const QString& path);
+#endif
 
 // A new zip archive. libzip reads the added entries only in Close(), so file
 // entries cost no memory until then and one picture at a time during it.

@@ -263,7 +263,10 @@ TEST_F(Browser, RenameFromTheMenuRefusesBadNames) {
     for (const QString& r : refusals) EXPECT_FALSE(r.isEmpty());
     EXPECT_TRUE(QFile::exists(JoinPath(folder, QStringLiteral("C04.mg"))));  // never overwritten
     EXPECT_TRUE(QFile::exists(JoinPath(folder, QStringLiteral("B02.mg"))));
+#ifndef Q_OS_WIN  // one file under both names there
     EXPECT_FALSE(QFile::exists(JoinPath(folder, QStringLiteral("b02.mg"))));
+#endif
+    EXPECT_FALSE(Children().contains(QStringLiteral("b02.mg")));
     EXPECT_TRUE(Children().contains(QStringLiteral("B02.mg")));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x.mg"))));
 }
@@ -493,6 +496,20 @@ TEST(FolderListing, PathRulesAndNameChecks) {
          {QString(), QStringLiteral(".."), QStringLiteral("a\\b"), QStringLiteral("a/b"),
           QStringLiteral("a\tb"), QStringLiteral("CON"), QStringLiteral("com1")})
         EXPECT_FALSE(RenameProblem(bad).isEmpty()) << bad.toStdString();
+    EXPECT_EQ(JoinPath(QStringLiteral("/data/site"), QStringLiteral("A01.mg")),
+              QStringLiteral("/data/site/A01.mg"));
+#ifdef Q_OS_WIN
+    // Drive letters: the root keeps its separator, names take none of \ / : * ? " < > |.
+    EXPECT_EQ(FolderOf(QStringLiteral("C:/A01.mg")), QStringLiteral("C:/"));
+    EXPECT_EQ(FolderOf(QStringLiteral("D:/检测/A01.mg")), QStringLiteral("D:/检测"));
+    EXPECT_EQ(JoinPath(QStringLiteral("C:/"), QStringLiteral("A01.mg")),
+              QStringLiteral("C:/A01.mg"));
+    EXPECT_EQ(LastComponent(QStringLiteral("D:/检测")), QStringLiteral("检测"));
+    for (const QString& bad :
+         {QStringLiteral("a:b"), QStringLiteral("a*b"), QStringLiteral("a?b"),
+          QStringLiteral("a\"b"), QStringLiteral("a<b"), QStringLiteral("a|b")})
+        EXPECT_FALSE(RenameProblem(bad).isEmpty()) << bad.toStdString();
+#endif
 }
 
 }  // namespace

@@ -181,9 +181,12 @@ TEST_F(ReportCli, WordSaysDoneOnlyForAWrittenDocument) {
     QDir(dir.path()).mkdir(QStringLiteral("locked"));
     QFile::setPermissions(dir.filePath(QStringLiteral("locked")),
                           QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    for (const QString& out :
-         {a, dir.filePath(QStringLiteral("folder.docx")), dir.filePath(QStringLiteral("x.mg")),
-          dir.filePath(QStringLiteral("locked/w.docx"))}) {
+    QStringList refused{a, dir.filePath(QStringLiteral("folder.docx")),
+                        dir.filePath(QStringLiteral("x.mg"))};
+#ifndef Q_OS_WIN  // folder permission bits are not what forbids writing there
+    refused << dir.filePath(QStringLiteral("locked/w.docx"));
+#endif
+    for (const QString& out : refused) {
         EXPECT_EQ(Run({"word", "--out", out, a}), cli::kUnreadable) << out.toStdString();
         EXPECT_TRUE(Lines().at(0).contains(QStringLiteral("error")));
         EXPECT_FALSE(io.out.contains("\"out\""));

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <optional>
+#include <string_view>
 
 #include "common/FakePrompter.h"
 #include "dialogs/AmplitudeDialog.h"
 #include "dialogs/FilterDialog.h"
+#include "dialogs/Fonts.h"
 
 namespace ankora::test {
 namespace {
@@ -60,6 +65,22 @@ TEST(AmplitudeDialog, SendsTheTypedValue) {
     empty.edit()->clear();
     empty.OnOK();
     EXPECT_EQ(sent, 0);  // the view decides what 0 means
+}
+
+// The views' and reports' font is one of the listed CJK serifs wherever the
+// program runs (SimSun on Windows, the installed serif on Linux) and holds the
+// Chinese texts itself rather than through a look-alike fallback.
+TEST(SongFont, IsAnInstalledChineseFont) {
+#ifdef Q_OS_WIN
+    if (QGuiApplication::platformName() == QStringLiteral("offscreen"))
+        GTEST_SKIP() << "the offscreen platform knows none of Windows' fonts";
+#endif
+    const QFont font = SongFont(12);
+    EXPECT_TRUE(font.families().contains(QFontInfo(font).family()))
+        << QFontInfo(font).family().toStdString();
+    const QFontMetrics metrics(font);
+    for (const char32_t c : std::u32string_view(U"锚杆检测报告密实度Ⅰ类"))
+        EXPECT_TRUE(metrics.inFontUcs4(c)) << static_cast<unsigned>(c);
 }
 
 }  // namespace

@@ -110,6 +110,37 @@ TEST(Gbk, TheCodecIsThereAndRoundTripsChinese) {
     EXPECT_EQ(DecodeGbk(bytes), QStringLiteral("工程"));
 }
 
+// The same bytes and texts on every platform, whichever converter does the work.
+TEST(Gbk, ConvertsTheSameEverywhere) {
+    const QString chinese = QStringLiteral("锚杆检测，工程：隧道（Φ32）。密实度 é €");
+    bool ok = false;
+    const QByteArray bytes = EncodeGbk(chinese, 511, &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(DecodeGbk(bytes), chinese);
+    EXPECT_EQ(bytes.right(2), QByteArray(" \x80"));
+
+    struct Decoded {
+        QByteArray bytes;
+        QString text;
+    };
+    const Decoded decoded[] = {
+        {QByteArray("\xd6\xd0\x81"), QStringLiteral("中")},  // a lead byte at the end is dropped
+        {QByteArray("\x81\x20"
+                    "A"),
+         QStringLiteral("\uFFFD A")},  // a lead byte without its trail
+        {QByteArray("\xa1\x7f"), QStringLiteral("\uFFFD\x7f")},
+        {QByteArray("\x81\x40\xa1\xa1"), QStringLiteral("\u4E02\u3000")},
+        {QByteArray("a\xffz"), QStringLiteral("a\uF8F5z")},
+        {QByteArray("\xaa\xa1"), QStringLiteral("\uE000")},
+    };
+    for (const Decoded& d : decoded)
+        EXPECT_EQ(DecodeGbk(d.bytes), d.text) << d.bytes.toHex(' ').constData();
+
+    // What GBK cannot hold becomes one '?' per character, never a look-alike.
+    EXPECT_EQ(EncodeGbk(QStringLiteral("a\u00A0b\u2022\uFFFD\U0001F600c"), 511),
+              QByteArray("a?b???c"));
+}
+
 TEST(Gbk, WithoutTheCodecNothingIsMisreadOrWrittenAsQuestionMarks) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("a.mg"));

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <functional>
 
+#include "browser/FolderListing.h"
 #include "common/TempFiles.h"
 #include "mgsynth/MgBuilder.h"
 #include "record/AnalysisWriter.h"
@@ -12,6 +13,7 @@
 #include "record/MgLayout.h"
 #include "record/PlatformFile.h"
 #include "record/SafeWrite.h"
+#include "record/TestFile.h"
 #include "record/TestRecord.h"
 
 #ifdef Q_OS_LINUX
@@ -173,6 +175,10 @@ TEST_F(FullDisk, NoWriterReportsSuccessOrCutsTheFile) {
         }
     }
 }
+#else
+TEST(FullDisk, NoWriterReportsSuccessOrCutsTheFile) {
+    GTEST_SKIP() << "the full disk is a small tmpfs mounted for the test, which needs Linux";
+}
 #endif
 
 TEST(SaveAnalysis, RefusesWhenTheFileOnDiskNoLongerHoldsTheWaveOnScreen) {
@@ -228,6 +234,34 @@ TEST(RenameNoReplace, NeverReplacesNorWritesThroughALink) {
     EXPECT_TRUE(RenameNoReplace(a01, dir.filePath(QStringLiteral("free.mg")), &why));
     EXPECT_FALSE(QFile::exists(a01));
     EXPECT_EQ(Slurp(dir.filePath(QStringLiteral("free.mg"))), "a01");
+}
+
+// Chinese folder names nested past the 260 characters of a classic Windows path,
+// the paths written with the platform's separators (backslashes on Windows).
+TEST(LongChinesePath, ReadWriteListRenameAndDelete) {
+    QTemporaryDir dir;
+    QString folder = dir.path();
+    while (folder.size() < 320) folder += QStringLiteral("/锚杆检测数据第一批次 文件夹");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = QDir::toNativeSeparators(folder + QStringLiteral("/青石岭K1.mg"));
+    const QString renamed = QDir::toNativeSeparators(folder + QStringLiteral("/青石岭K2.mg"));
+    const Fixture f = MakeTest(7);
+
+    ASSERT_TRUE(ReplaceFile(path, f.bytes));
+    TestFile file;
+    ASSERT_TRUE(file.Read(path));
+    EXPECT_EQ(file.info[0], QStringLiteral("检测报告"));
+    EXPECT_EQ(ListTestFileNames(folder), QStringList{QStringLiteral("青石岭K1.mg")});
+
+    QString why;
+    EXPECT_TRUE(RenameNoReplace(path, renamed, &why)) << why.toStdString();
+    EXPECT_FALSE(PathTaken(path));
+    EXPECT_TRUE(PathTaken(renamed));
+    ASSERT_TRUE(ReplaceFile(path, "other"));
+    EXPECT_FALSE(RenameNoReplace(path, renamed, &why));
+    EXPECT_EQ(Slurp(renamed), f.bytes);
+    EXPECT_TRUE(QFile::remove(renamed));
+    EXPECT_FALSE(PathTaken(renamed));
 }
 
 }  // namespace

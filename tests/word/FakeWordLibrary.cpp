@@ -36,7 +36,7 @@ std::string Utf8(const WlChar* s) {
 void Log(const std::string& line) {
     const char* path = std::getenv("FAKE_WORD_LOG");
     if (!path) return;
-    if (FILE* f = std::fopen(path, "a")) {
+    if (FILE* f = std::fopen(path, "ab")) {
         std::fprintf(f, "%s\n", line.c_str());
         std::fclose(f);
     }

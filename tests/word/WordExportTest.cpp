@@ -206,17 +206,20 @@ TEST_F(WordExport, OnlyAWrittenDocumentIsReportedDone) {
                           QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     const QString readOnly = Write(QStringLiteral("old.docx"), "older document");
     QFile::setPermissions(readOnly, QFileDevice::ReadOwner);
-    const struct {
+    struct Refusal {
         const char* name;
         QString out;
-    } refusals[] = {
+    };
+    std::vector<Refusal> refusals = {
         {"a test data file", dir.filePath(QStringLiteral("b.MG"))},
         {"an input of the job", a},
         {"a folder of that name", dir.filePath(QStringLiteral("folder.docx"))},
         {"a missing folder", dir.filePath(QStringLiteral("none/out.docx"))},
-        {"a read-only folder", dir.filePath(QStringLiteral("locked/out.docx"))},
         {"a read-only file", readOnly},
     };
+#ifndef Q_OS_WIN  // folder permission bits are not what forbids writing there
+    refusals.push_back({"a read-only folder", dir.filePath(QStringLiteral("locked/out.docx"))});
+#endif
     for (const auto& r : refusals) {
         WordExportJob job = Job({"a.mg"}, 8, 0, QStringLiteral(REAL_LIBRARY));
         job.outputPath = r.out;

@@ -2,7 +2,9 @@
 
 #include <zip.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QXmlStreamReader>
 #include <memory>
 
@@ -10,7 +12,15 @@ namespace ankora::wordlib::test {
 
 ZipContents::ZipContents(const QString& path) {
     int error = 0;
-    zip_t* raw = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+#ifdef Q_OS_WIN
+    // libzip takes UTF-8 names on Windows; the \\?\ form takes any length.
+    const QByteArray name =
+        ("\\\\?\\" + QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(path).absoluteFilePath())))
+            .toUtf8();
+#else
+    const QByteArray name = QFile::encodeName(path);
+#endif
+    zip_t* raw = zip_open(name.constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
     if (!raw) return;
     const std::unique_ptr<zip_t, int (*)(zip_t*)> zip(raw, zip_close);
     const zip_int64_t count = zip_get_num_entries(raw, 0);

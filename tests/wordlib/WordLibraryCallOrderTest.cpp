@@ -1,8 +1,10 @@
-#include <signal.h>
-#include <sys/resource.h>
-
 #include <QDir>
 #include <QFile>
+
+#ifndef Q_OS_WIN
+#include <signal.h>
+#include <sys/resource.h>
+#endif
 
 #include "WordLibraryFixture.h"
 #include "common/TempFiles.h"
@@ -212,6 +214,7 @@ TEST_F(WordLibrary, ReplacesAnOlderDocumentOfTheSameName) {
               QStringList{QStringLiteral("report.docx")});
 }
 
+#ifndef Q_OS_WIN
 // Makes writes past a few kilobytes fail in this process, as a full disk would.
 class FileSizeLimit {
 public:
@@ -233,6 +236,7 @@ private:
     rlimit saved_{};
     sighandler_t oldHandler_ = nullptr;
 };
+#endif
 
 TEST_F(WordLibrary, FailedWriteLeavesNoFileUnderTheName) {
     const TestBitmap page(64, 64);  // makes the archive larger than the limit below
@@ -274,6 +278,23 @@ TEST_F(WordLibrary, FailedWriteLeavesNoFileUnderTheName) {
     EXPECT_EQ(Slurp(locked), QByteArray("a locked report"));
     EXPECT_EQ(QDir(Path(QStringLiteral("locked"))).entryList(everything),
               QStringList{QStringLiteral("report.docx")});
+    EXPECT_TRUE(TemporaryLeftovers().isEmpty());
+}
+
+TEST_F(WordLibrary, FailedWriteOnAFullDiskKeepsTheOlderReport) {
+#ifdef Q_OS_WIN
+    GTEST_SKIP()
+        << "a full disk is imitated with a file size limit (setrlimit), which Windows lacks";
+#else
+    const TestBitmap page(64, 64);  // makes the archive larger than the limit below
+    const WordBitmap view = page.View();
+    const QDir::Filters everything = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden;
+    const auto writeDocument = [&] {
+        api().openMulti(nullptr);
+        WriteMulti(MultiRecord{});
+        api().enter();
+        api().drawBmp(&view);
+    };
 
     // The disk fills up while an older report of that name is there.
     ASSERT_TRUE(QDir(Path(QString())).mkdir(QStringLiteral("full")));
@@ -292,6 +313,7 @@ TEST_F(WordLibrary, FailedWriteLeavesNoFileUnderTheName) {
     EXPECT_EQ(QDir(Path(QStringLiteral("full"))).entryList(everything),
               QStringList{QStringLiteral("report.docx")});
     EXPECT_TRUE(TemporaryLeftovers().isEmpty());
+#endif
 }
 
 }  // namespace

@@ -25,8 +25,11 @@ void WordLibrary::SetUp() {
     ASSERT_TRUE(Api().Complete()) << Api().error.toStdString();
     ASSERT_TRUE(dir_.isValid());
     ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("tmp")));
-    oldTmpDir_ = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(Path(QStringLiteral("tmp"))));
+    // The temporary folder by every name a system reads it from (TMP and TEMP on Windows).
+    for (size_t i = 0; i < kTempVariables.size(); ++i) {
+        oldTmpDir_[i] = qgetenv(kTempVariables[i]);
+        qputenv(kTempVariables[i], QFile::encodeName(Path(QStringLiteral("tmp"))));
+    }
 }
 
 void WordLibrary::TearDown() {
@@ -36,10 +39,12 @@ void WordLibrary::TearDown() {
         Api().openMulti(nullptr);
         Api().close(nullptr);
     }
-    if (oldTmpDir_.isNull())
-        qunsetenv("TMPDIR");
-    else
-        qputenv("TMPDIR", oldTmpDir_);
+    for (size_t i = 0; i < kTempVariables.size(); ++i) {
+        if (oldTmpDir_[i].isNull())
+            qunsetenv(kTempVariables[i]);
+        else
+            qputenv(kTempVariables[i], oldTmpDir_[i]);
+    }
 }
 
 QStringList WordLibrary::TemporaryLeftovers() const {

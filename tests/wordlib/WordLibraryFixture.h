@@ -83,7 +83,8 @@ protected:
 
 private:
     QTemporaryDir dir_;
-    QByteArray oldTmpDir_;
+    static constexpr std::array<const char*, 3> kTempVariables{"TMPDIR", "TMP", "TEMP"};
+    std::array<QByteArray, 3> oldTmpDir_;
 };
 
 // Test k (from 0) of a template-one table: each heading with the value under it.
