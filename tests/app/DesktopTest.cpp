@@ -28,6 +28,11 @@
 #include "wave/WaveFont.h"
 #include "wave/WavePainter.h"
 
+#ifdef Q_OS_WIN
+#define NOMINMAX
+#include <windows.h>
+#endif
+
 namespace ankora::test {
 namespace {
 
@@ -443,7 +448,19 @@ TEST(Startup, TheLastFolderComesBackAndTheOpenDialogStartsThere) {
     EXPECT_EQ(prompter.openDirs[0], folder);
 }
 
+#ifdef Q_OS_WIN
+bool UnderWine() {
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+#endif
+
 TEST(Startup, ASecondLaunchHandsItsFileToTheRunningWindow) {
+#ifdef Q_OS_WIN
+    if (UnderWine())
+        GTEST_SKIP() << "Wine's named pipes do not connect both ends within one thread (between "
+                        "two programs the hand-over works there)";
+#endif
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("A01.mg"));
     ASSERT_TRUE(WriteFile(file, synth::SynthesiseFile({})));
