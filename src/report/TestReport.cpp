@@ -21,7 +21,6 @@ constexpr float kNone = ReportNumbers::kNone;
 
 // A design or measured length that must be more than 0 to mean anything.
 bool PositiveLength(float m) { return PlausibleLength(m) && m > 0.0f; }
-QString PositiveLengthText(float m) { return PositiveLength(m) ? LengthText(m) : NoValueText(); }
 
 // A value with its unit, or "—" alone.
 QString WithUnit(const QString& value, const QString& unit) {
@@ -36,17 +35,8 @@ QString GradeName(bool known, int32_t grade, QString (*name)(int32_t)) {
 
 // The verdict's words in the long sentence and the compactness sentence.
 QString VerdictPhrase(Verdict v) {
-    switch (v) {
-        case Verdict::Qualified:
-            return QStringLiteral("评定合格");
-        case Verdict::NotQualified:
-            return QStringLiteral("评定不合格");
-        case Verdict::NotAnalysed:
-            return QStringLiteral("未分析");
-        case Verdict::NoGrade:
-            break;
-    }
-    return QStringLiteral("未评定");
+    const bool graded = v == Verdict::Qualified || v == Verdict::NotQualified;
+    return graded ? QStringLiteral("评定") + VerdictText(v) : VerdictText(v);
 }
 
 QString DefectRanges(const TestRecord& d, int c, bool analysed, bool cm) {

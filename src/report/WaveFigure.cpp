@@ -192,6 +192,21 @@ void ChannelLabel(QPainter& p, int a, int top, int r, int channel) {
     TextAt(p, std::max(a, std::min(r - (r - a) / 10, r - w - ReportLineWidth(p) - 2)), top, text);
 }
 
+// Puts text centred on its tick at x, or moved inside the frame a..r when it
+// would leave it; never onto the label before, and always with room for the
+// unit after it. A label that cannot go there is left out.
+void PlaceLabel(TimeAxisPlan& plan, int a, int r, int x, const QString& text, int gap,
+                int unitWidth, const std::function<int(const QString&)>& textWidth) {
+    const int w = textWidth(text);
+    const int left = std::max(a, x - w / 2);
+    const int previousEnd =
+        plan.labels.empty() ? a - gap : plan.labels.back().x + textWidth(plan.labels.back().text);
+    if (left >= previousEnd + gap && left + w + gap + unitWidth <= r) {
+        plan.labels.push_back({left, text});
+        plan.unitX = left + w + gap / 2;
+    }
+}
+
 }  // namespace
 
 int32_t FigureFullScale(const WaveFigureData& w) {
@@ -243,18 +258,7 @@ TimeAxisPlan PlanTimeAxis(int a, int r, float kx, int first, int32_t head, int64
         if (x < a) continue;
         if (n % every == 0) {
             plan.major.push_back(x);
-            const QString text = label(n);
-            const int w = textWidth(text);
-            // Centred on its tick, or moved inside the frame when it would leave it;
-            // never onto the one before, and always with room for the unit after it.
-            const int left = std::max(a, x - w / 2);
-            const int previousEnd = plan.labels.empty()
-                                        ? a - gap
-                                        : plan.labels.back().x + textWidth(plan.labels.back().text);
-            if (left >= previousEnd + gap && left + w + gap + unitWidth <= r) {
-                plan.labels.push_back({left, text});
-                plan.unitX = left + w + gap / 2;
-            }
+            PlaceLabel(plan, a, r, x, label(n), gap, unitWidth, textWidth);
         } else if (minorTicks) {
             plan.minor.push_back(x);
         }
@@ -290,16 +294,8 @@ TimeAxisPlan PlanDepthScale(int a, int r, float kx, int first, int end, const Wa
         plan.major.push_back(xi);
         const int between = x(depth + step / 2);
         if (between <= r && (depth + step / 2) <= deepest) plan.minor.push_back(between);
-        const QString text = QString::number(depth, 'f', decimals);
-        const int w = textWidth(text);
-        const int left = std::max(a, xi - w / 2);
-        const int previousEnd = plan.labels.empty()
-                                    ? a - gap
-                                    : plan.labels.back().x + textWidth(plan.labels.back().text);
-        if (left >= previousEnd + gap && left + w + gap + unitWidth <= r) {
-            plan.labels.push_back({left, text});
-            plan.unitX = left + w + gap / 2;
-        }
+        PlaceLabel(plan, a, r, xi, QString::number(depth, 'f', decimals), gap, unitWidth,
+                   textWidth);
     }
     return plan;
 }

@@ -51,7 +51,7 @@ QStringList WordLibrary::TemporaryLeftovers() const {
     return QDir(Path(QStringLiteral("tmp"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 }
 
-void WordLibrary::WriteMulti(const MultiRecord& r) const {
+void WordLibrary::WriteMulti(const MultiRecord& r, const MultiTestExtra* extra) const {
     std::array<std::u16string, 8> s;
     for (size_t i = 0; i < s.size(); ++i) s[i] = U16(r.texts[i]);
     const MultiTestInfo info{s[0].c_str(),
@@ -77,7 +77,10 @@ void WordLibrary::WriteMulti(const MultiRecord& r) const {
                              r.status,
                              r.qualityGrade,
                              r.boltType};
-    api().writeMulti(&info);
+    if (extra)
+        api().writeMultiEx(&info, extra);
+    else
+        api().writeMulti(&info);
 }
 
 void WordLibrary::WriteTemplateTwo(const QString& fileNumber, const QString& sentence,

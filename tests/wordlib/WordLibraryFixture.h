@@ -74,7 +74,8 @@ protected:
     // The files the library left in its temporary folder.
     QStringList TemporaryLeftovers() const;
 
-    void WriteMulti(const MultiRecord& record) const;
+    // Through the extended entry point when extra is given.
+    void WriteMulti(const MultiRecord& record, const MultiTestExtra* extra = nullptr) const;
     void WriteTemplateTwo(const QString& fileNumber, const QString& sentence,
                           const QString& verdict, const QString& imagePath) const;
     void Close(const QString& path) const;

@@ -328,34 +328,11 @@ TEST_F(WordLibrary, TheReportInfoPageNumbersAndExtraColumns) {
     const ReportInfo info{unit.c_str(), standard.c_str(), number.c_str(), date.c_str()};
     api().reportInfo(&info);
     MultiRecord r;
-    std::array<std::u16string, 8> s;
-    for (size_t i = 0; i < s.size(); ++i) s[i] = U16(r.texts[i]);
-    const MultiTestInfo m{s[0].c_str(),
-                          s[1].c_str(),
-                          s[2].c_str(),
-                          s[3].c_str(),
-                          s[4].c_str(),
-                          s[5].c_str(),
-                          s[6].c_str(),
-                          s[7].c_str(),
-                          25,
-                          3,
-                          0.2f,
-                          2.8f,
-                          25,
-                          3,
-                          0.2f,
-                          2.8f,
-                          {},
-                          {},
-                          100,
-                          85,
-                          MG_TEST_ANALYSED,
-                          1,
-                          1};
+    r.compactnessPct = 85;
+    r.qualityGrade = 1;
     const std::u16string verdict = U16(Q(u"未评定"));
     const MultiTestExtra extra{1, 2, verdict.c_str()};
-    api().writeMultiEx(&m, &extra);
+    WriteMulti(r, &extra);
     api().note(U16(Q(u"检测 1 根，合格 0 根")).c_str());
     api().enter();
     Close(Path(QStringLiteral("lab.docx")));
