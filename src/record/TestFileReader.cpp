@@ -89,10 +89,10 @@ TestFile::ReadResult TestFile::Read(const QString& path) {
     QFile f;
     const OpenProblem problem = OpenRegularFile(f, path, QIODevice::ReadOnly);
     if (problem == OpenProblem::NotRegular) {
-        return {ReadStatus::CannotOpen, QStringLiteral("无法读取文件：") + NotRegularText()};
+        return {ReadStatus::CannotOpen, QStringLiteral("无法读取文件：") + NotRegularText(), {}};
     }
     if (problem != OpenProblem::None || f.size() <= 0) {
-        return {ReadStatus::CannotOpen, QStringLiteral("无法读取文件")};
+        return {ReadStatus::CannotOpen, QStringLiteral("无法读取文件"), {}};
     }
     return ReadDevice(f, f.size());
 }
@@ -147,7 +147,8 @@ TestFile::ReadResult TestFile::ReadDevice(QIODevice& device, int64_t size) {
     head.Get4(pos + 8, &day);
     if (!LocalMidnight(year, month, day, d.testDate)) {
         return {ReadStatus::BadDate,
-                QStringLiteral("文件中的检测日期无效：%1-%2-%3").arg(year).arg(month).arg(day)};
+                QStringLiteral("文件中的检测日期无效：%1-%2-%3").arg(year).arg(month).arg(day),
+                {}};
     }
 
     // Samples a cut-short file lacks read as silence rather than as the

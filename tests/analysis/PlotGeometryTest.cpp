@@ -172,7 +172,9 @@ TEST(AxisLabels, ThinnedFromTheirWidthsWithTheUnitBesideTheLast) {
         SCOPED_TRACE(c.width);
         EXPECT_EQ(a.labels.size(), c.kept);
         ExpectClear(a, c.unitWidth, c.width);
-        if (!a.labels.empty()) EXPECT_EQ(a.labels.front().text, ticks.front().text);
+        if (!a.labels.empty()) {
+            EXPECT_EQ(a.labels.front().text, ticks.front().text);
+        }
     }
 }
 

@@ -230,8 +230,9 @@ TEST(TestReport, StatusIsNeverInvented) {
         EXPECT_EQ(VerdictText(t.verdict), QString::fromUtf8(state.verdict));
         EXPECT_EQ(t.Status() == TestStatus::Damaged, state.damaged);
         for (const InfoItem& item : t.items) {
-            if (item.first == QStringLiteral("岩石等级") && t.numbers.rockGrade < 0)
+            if (item.first == QStringLiteral("岩石等级") && t.numbers.rockGrade < 0) {
                 EXPECT_EQ(item.second, kNone);
+            }
         }
         state.check(t);
         // The summary row says the same as the page.
