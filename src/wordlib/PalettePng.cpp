@@ -1,5 +1,7 @@
 #include "PalettePng.h"
 
+#include "RunDeflate.h"
+
 #include <zlib.h>
 
 #include <QBuffer>
@@ -15,7 +17,8 @@ namespace ankora::wordlib {
 
 namespace {
 
-constexpr size_t kQueue = 4;  // pictures waiting at most, besides those being written
+constexpr size_t kQueue = 4;    // pictures waiting at most, besides those being written
+constexpr unsigned kThreads = 4;  // writing at most
 
 void Be32(QByteArray& out, uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
@@ -30,116 +33,168 @@ void Chunk(QByteArray& out, const char* type, const QByteArray& data) {
                                           static_cast<uInt>(body.size()))));
 }
 
-// The end of the run of colour c (alpha set) from x on: four pixels a step.
+constexpr uint32_t kOpaque = 0xFF000000u;
+
+// Colours to palette indices. Pages come in runs, so the last colour found is
+// asked first.
+class Palette {
+public:
+    explicit Palette(size_t limit) : limit_(limit) {}
+    // -1 once the picture has more colours than the palette may hold.
+    int Index(uint32_t rgb) {
+        const uint32_t c = rgb | kOpaque;
+        if (c == last_) return lastIndex_;
+        const auto it = std::find(colours_.begin(), colours_.end(), c);
+        if (it != colours_.end()) {
+            lastIndex_ = static_cast<int>(it - colours_.begin());
+        } else {
+            if (colours_.size() == limit_) return -1;
+            colours_.push_back(c);
+            lastIndex_ = static_cast<int>(colours_.size() - 1);
+        }
+        last_ = c;
+        return lastIndex_;
+    }
+    uint32_t Last() const { return last_; }  // no pixel's colour before the first
+    int LastIndex() const { return lastIndex_; }
+    std::vector<uint32_t> Take() { return std::move(colours_); }
+
+private:
+    size_t limit_;
+    std::vector<uint32_t> colours_;
+    uint32_t last_ = 0;
+    int lastIndex_ = 0;
+};
+
+// The end of the run of colour c (alpha set) from x on, in steps of `step`
+// pixels (4 or 8) as far as whole steps go; the rest one pixel at a time
+// when step is 4.
+template <int step>
 int RunEnd(const uint32_t* row, int x, int w, uint32_t c) {
 #if defined(__SSE2__)
     const __m128i want = _mm_set1_epi32(static_cast<int>(c));
-    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    while (x + 4 <= w) {
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(kOpaque));
+    const auto same = [&](int at) {
         const __m128i four =
-            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)), alpha);
-        const int same = _mm_movemask_epi8(_mm_cmpeq_epi32(four, want));
-        if (same != 0xFFFF) return x + __builtin_ctz(~same & 0xFFFF) / 4;
-        x += 4;
+            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + at)), alpha);
+        return _mm_cmpeq_epi32(four, want);
+    };
+    while (x + step <= w) {
+        const int mask = _mm_movemask_epi8(
+            step == 8 ? _mm_and_si128(same(x), same(x + 4)) : same(x));
+        if (mask != 0xFFFF) return step == 8 ? x : x + __builtin_ctz(~mask & 0xFFFF) / 4;
+        x += step;
+    }
+    if (step == 8) return x;
+#else
+    if (step == 8) {
+        for (; x + 8 <= w; x += 8)
+            for (int i = 0; i < 8; ++i)
+                if ((row[x + i] | kOpaque) != c) return x;
+        return x;
     }
 #endif
-    while (x < w && (row[x] | 0xFF000000u) == c) ++x;
+    while (x < w && (row[x] | kOpaque) == c) ++x;
     return x;
+}
+
+// Sixteen colours or fewer: two pixels a byte, written straight into the rows
+// PNG compresses. Runs of one colour go eight pixels a step.
+// Rows of rowBytes in buffer if it is free, else in a new one.
+void Rows(PaletteImage& out, size_t rowBytes, QByteArray& buffer) {
+    const auto size = static_cast<qsizetype>(rowBytes * static_cast<size_t>(out.height));
+    if (buffer.isDetached() && buffer.capacity() >= size) {
+        buffer.resize(size);
+        out.scanlines = std::move(buffer);
+    } else {
+        out.scanlines = QByteArray(size, Qt::Uninitialized);
+    }
+}
+
+bool FourBits(const QImage& image, PaletteImage& out, QByteArray& buffer) {
+    const int w = image.width(), h = image.height();
+    const size_t rowBytes = 1 + static_cast<size_t>(w + 1) / 2;
+    Palette palette(16);
+    Rows(out, rowBytes, buffer);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
+        auto* line = reinterpret_cast<uint8_t*>(out.scanlines.data()) + rowBytes * static_cast<size_t>(y);
+        line[0] = 0;  // no filter
+        uint8_t* dst = line + 1;
+        int x = 0;
+        while (x + 1 < w) {
+            const int end = RunEnd<8>(row, x, w, palette.Last());
+            if (end > x) {
+                std::memset(dst + x / 2, palette.LastIndex() * 0x11, static_cast<size_t>(end - x) / 2);
+                x = end;
+                continue;
+            }
+            const int a = palette.Index(row[x]);
+            const int b = palette.Index(row[x + 1]);
+            if (a < 0 || b < 0) return false;
+            dst[x / 2] = static_cast<uint8_t>(a << 4 | b);
+            x += 2;
+        }
+        if (x < w) {
+            const int a = palette.Index(row[x]);
+            if (a < 0) return false;
+            dst[x / 2] = static_cast<uint8_t>(a << 4);
+        }
+    }
+    out.bits = 4;
+    out.colours = palette.Take();
+    return true;
+}
+
+// Up to 256 colours: a byte a pixel.
+bool EightBits(const QImage& image, PaletteImage& out, QByteArray& buffer) {
+    const int w = image.width(), h = image.height();
+    const size_t rowBytes = 1 + static_cast<size_t>(w);
+    Palette palette(256);
+    Rows(out, rowBytes, buffer);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
+        auto* line = reinterpret_cast<uint8_t*>(out.scanlines.data()) + rowBytes * static_cast<size_t>(y);
+        line[0] = 0;
+        uint8_t* dst = line + 1;
+        int x = 0;
+        while (x < w) {
+            const int index = palette.Index(row[x]);
+            if (index < 0) return false;
+            const int end = RunEnd<4>(row, x + 1, w, palette.Last());
+            std::memset(dst + x, index, static_cast<size_t>(end - x));
+            x = end;
+        }
+    }
+    out.bits = 8;
+    out.colours = palette.Take();
+    return true;
 }
 
 }  // namespace
 
-PaletteImage ToPalette(const QImage& source) {
+PaletteImage ToPalette(const QImage& source, QByteArray buffer) {
     const QImage image =
         source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32
             ? source
             : source.convertToFormat(QImage::Format_RGB32);
     PaletteImage out;
-    const int w = image.width(), h = image.height();
-    if (w <= 0 || h <= 0) return out;
-    std::vector<uint32_t> colours;
-    // Eight bits a pixel first; packed to four at the end when the colours allow.
-    QByteArray index(static_cast<qsizetype>(w) * h, Qt::Uninitialized);
-    uint32_t last = 0;
-    uint8_t lastIndex = 0;
-    bool haveLast = false;
-    for (int y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
-        auto* dst = reinterpret_cast<uint8_t*>(index.data()) + static_cast<size_t>(y) * w;
-        int x = 0;
-        while (x < w) {
-            const uint32_t c = row[x] | 0xFF000000u;
-            if (!haveLast || c != last) {
-                const auto it = std::find(colours.begin(), colours.end(), c);
-                if (it == colours.end()) {
-                    if (colours.size() == 256) return PaletteImage{};
-                    colours.push_back(c);
-                    lastIndex = static_cast<uint8_t>(colours.size() - 1);
-                } else {
-                    lastIndex = static_cast<uint8_t>(it - colours.begin());
-                }
-                last = c;
-                haveLast = true;
-            }
-            // Pages are mostly long runs of one colour.
-            const int end = RunEnd(row, x + 1, w, last);
-            std::memset(dst + x, lastIndex, static_cast<size_t>(end - x));
-            x = end;
-        }
-    }
-    out.width = w;
-    out.height = h;
-    out.bits = colours.size() <= 16 ? 4 : 8;
-    out.colours = std::move(colours);
-    if (out.bits == 8) {
-        out.rows = std::move(index);
-        return out;
-    }
-    const int stride = (w + 1) / 2;
-    out.rows = QByteArray(static_cast<qsizetype>(stride) * h, '\0');
-    for (int y = 0; y < h; ++y) {
-        const auto* src =
-            reinterpret_cast<const uint8_t*>(index.constData()) + static_cast<size_t>(y) * w;
-        auto* dst = reinterpret_cast<uint8_t*>(out.rows.data()) + static_cast<size_t>(y) * stride;
-        int x = 0;
-#if defined(__SSE2__)
-        // Thirty-two pixels to sixteen bytes a step: each even pixel in the high nibble.
-        const __m128i low = _mm_set1_epi16(0x00FF);
-        const auto pack = [&](int at) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at));
-            const __m128i even = _mm_slli_epi16(_mm_and_si128(v, low), 4);
-            return _mm_or_si128(even, _mm_srli_epi16(v, 8));
-        };
-        for (; x + 32 <= w; x += 32)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x / 2),
-                             _mm_packus_epi16(pack(x), pack(x + 16)));
-#endif
-        for (; x + 1 < w; x += 2) dst[x / 2] = static_cast<uint8_t>(src[x] << 4 | src[x + 1]);
-        if (w % 2) dst[w / 2] = static_cast<uint8_t>(src[w - 1] << 4);
-    }
-    return out;
+    if (image.width() <= 0 || image.height() <= 0) return out;
+    out.width = image.width();
+    out.height = image.height();
+    // Most pictures fit in sixteen colours; the others are read a second time.
+    if (FourBits(image, out, buffer)) return out;
+    buffer = std::move(out.scanlines);
+    if (EightBits(image, out, buffer)) return out;
+    return PaletteImage{};
 }
 
 QByteArray EncodePng(const PaletteImage& image) {
     if (image.IsNull()) return {};
-    const int stride = (image.width * image.bits + 7) / 8;
-    // Every row with filter type 0 in front, deflated in one go.
-    QByteArray raw(static_cast<qsizetype>(stride + 1) * image.height, '\0');
-    for (int y = 0; y < image.height; ++y)
-        std::copy_n(image.rows.constData() + static_cast<qsizetype>(y) * stride, stride,
-                    raw.data() + static_cast<qsizetype>(y) * (stride + 1) + 1);
-    z_stream z{};
-    if (deflateInit2(&z, 1, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK) return {};
-    QByteArray packed(static_cast<qsizetype>(deflateBound(&z, static_cast<uLong>(raw.size()))),
-                      '\0');
-    z.next_in = reinterpret_cast<Bytef*>(raw.data());
-    z.avail_in = static_cast<uInt>(raw.size());
-    z.next_out = reinterpret_cast<Bytef*>(packed.data());
-    z.avail_out = static_cast<uInt>(packed.size());
-    const int status = deflate(&z, Z_FINISH);
-    packed.resize(static_cast<qsizetype>(z.total_out));
-    deflateEnd(&z);
-    if (status != Z_STREAM_END) return {};
+    const size_t rowBytes = 1 + static_cast<size_t>(image.width * image.bits + 7) / 8;
+    const QByteArray packed =
+        DeflateRows(reinterpret_cast<const uint8_t*>(image.scanlines.constData()),
+                    static_cast<size_t>(image.scanlines.size()), rowBytes);
 
     QByteArray png("\x89PNG\r\n\x1a\n", 8);
     QByteArray header;
@@ -173,7 +228,7 @@ QByteArray EncodePng(const QImage& image) {
 
 PictureWriter::PictureWriter() {
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    for (unsigned i = 0; i < std::min(cores, 4u); ++i) threads_.emplace_back([this] { Run(); });
+    for (unsigned i = 0; i < std::min(cores, kThreads); ++i) threads_.emplace_back([this] { Run(); });
 }
 
 PictureWriter::~PictureWriter() {
@@ -191,6 +246,14 @@ void PictureWriter::Add(PaletteImage image, QImage full, const QString& path) {
     changed_.wait(lock, [this] { return jobs_.size() < kQueue; });
     jobs_.push_back({std::move(image), std::move(full), path});
     changed_.notify_all();
+}
+
+QByteArray PictureWriter::SpareRows() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (spareRows_.empty()) return {};
+    QByteArray rows = std::move(spareRows_.back());
+    spareRows_.pop_back();
+    return rows;
 }
 
 bool PictureWriter::Finish() {
@@ -219,6 +282,8 @@ void PictureWriter::Run() {
             const std::lock_guard<std::mutex> lock(mutex_);
             failed_ = failed_ || !ok;
             --busy_;
+            if (spareRows_.size() < kQueue + kThreads)
+                spareRows_.push_back(std::move(job.image.scanlines));
         }
         changed_.notify_all();
     }

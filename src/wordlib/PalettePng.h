@@ -19,13 +19,15 @@ struct PaletteImage {
     int width = 0, height = 0;
     int bits = 0;  // 4 or 8
     std::vector<uint32_t> colours;
-    QByteArray rows;  // height rows of ceil(width * bits / 8) bytes
+    // height rows as PNG compresses them: a filter byte (0, none), then
+    // ceil(width * bits / 8) bytes of pixels
+    QByteArray scanlines;
     bool IsNull() const { return bits == 0; }
 };
-PaletteImage ToPalette(const QImage& rgb32);
+// buffer, when no one else holds it, is written over instead of a new one.
+PaletteImage ToPalette(const QImage& rgb32, QByteArray buffer = {});
 
-// The PNG file of a palette picture: rows unfiltered, compressed with zlib's
-// run-length strategy, which is fast on pages that are mostly white.
+// The PNG file of a palette picture, its rows compressed by DeflateRows.
 QByteArray EncodePng(const PaletteImage& image);
 // Any picture: as a palette PNG when it can be, else through Qt's PNG writer.
 QByteArray EncodePng(const QImage& image);
@@ -43,6 +45,9 @@ public:
     void Add(PaletteImage image, QImage full, const QString& path);
     // Waits for every picture; false when any could not be written.
     bool Finish();
+    // The rows of a picture already written, for ToPalette to fill again:
+    // buffers this large cost more to get from the system than to fill.
+    QByteArray SpareRows();
 
 private:
     struct Job {
@@ -55,6 +60,7 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Job> jobs_;
+    std::vector<QByteArray> spareRows_;
     int busy_ = 0;
     bool stopping_ = false;
     bool failed_ = false;

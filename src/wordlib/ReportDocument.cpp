@@ -169,7 +169,7 @@ std::optional<PictureRef> ReportDocument::StorePicture(const QImage& image) {
     PictureRef ref{QStringLiteral("rIdImage%1").arg(n), QStringLiteral("media/image%1.png").arg(n)};
     // Reduced to its colours now (the caller's pixels go when the call returns),
     // compressed and written on the writer's threads.
-    PaletteImage palette = ToPalette(image);
+    PaletteImage palette = ToPalette(image, writer_->SpareRows());
     QImage full;
     if (palette.IsNull()) full = image.copy();
     writer_->Add(std::move(palette), std::move(full), dir_.filePath(ref.target));

@@ -2,8 +2,12 @@
 
 #include <QImage>
 #include <QRandomGenerator>
+#include <zlib.h>
+
+#include <vector>
 
 #include "PalettePng.h"
+#include "RunDeflate.h"
 
 namespace ankora::wordlib {
 namespace {
@@ -39,6 +43,42 @@ TEST(PalettePng, ReadsBackPixelForPixel) {
         const QImage back = QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(back.size(), source.size());
         EXPECT_EQ(back, source);
+    }
+}
+
+// Runs of every length deflate codes, rows copied from above at distances of
+// every code, bytes of every value: zlib inflates each to the bytes given and
+// finds the checksum right.
+TEST(RunDeflate, InflatesToTheSameBytes) {
+    const struct {
+        size_t rowBytes, rows;
+        int maxRun;  // runs of 1..maxRun bytes; rows repeated now and then
+    } cases[] = {{1, 0, 1},   {1, 1, 1},    {7, 3, 1},     {300, 2, 1},    {5, 200, 300},
+                 {1041, 60, 600}, {2081, 9, 40}, {32768, 3, 5000}, {40000, 3, 5000}};
+    QRandomGenerator random(11);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rows << " rows of " << c.rowBytes);
+        std::vector<uint8_t> data;
+        while (data.size() < c.rowBytes * c.rows) {
+            if (data.size() >= c.rowBytes && random.bounded(4) == 0) {
+                // A row's worth copied from the one above.
+                const size_t from = data.size() - c.rowBytes;
+                for (size_t i = 0; i < c.rowBytes; ++i) data.push_back(data[from + i]);
+                continue;
+            }
+            const auto value = static_cast<uint8_t>(random.bounded(256));
+            const int run = random.bounded(1, c.maxRun + 1);
+            data.insert(data.end(), static_cast<size_t>(run), value);
+        }
+        data.resize(c.rowBytes * c.rows);
+        const QByteArray packed = DeflateRows(data.data(), data.size(), c.rowBytes);
+        std::vector<uint8_t> back(data.size() + 1);
+        uLongf length = static_cast<uLongf>(back.size());
+        ASSERT_EQ(uncompress(back.data(), &length, reinterpret_cast<const Bytef*>(packed.constData()),
+                             static_cast<uLong>(packed.size())),
+                  Z_OK);
+        back.resize(length);
+        EXPECT_EQ(back, data);
     }
 }
 
