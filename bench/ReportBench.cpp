@@ -106,8 +106,9 @@ void BM_PagePicturesDrawOnly(benchmark::State& state) {
     const ankora::ReportBook book = ankora::BuildReportBook(Shared().Job(1, count));
     const std::span<const ankora::TestReport> tests(book.tests);
     for (auto _ : state) {
+        QImage picture;  // drawn on again, as the export does
         for (int i = 0; i < count; ++i) {
-            const QImage picture = ankora::PagePicture(book.job, tests, i, 0);
+            picture = ankora::PagePicture(book.job, tests, i, 0, std::move(picture));
             benchmark::DoNotOptimize(picture.constBits());
         }
     }

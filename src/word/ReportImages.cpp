@@ -16,7 +16,14 @@ namespace {
 
 // A white surface like the screen's: 96 dots per inch, so that point sizes
 // come out as they do on a screen-compatible bitmap.
-QImage Surface(int w, int h) { return BlankPicture(QSize(w, h), 96); }
+QImage Surface(int w, int h, QImage canvas = {}) {
+    constexpr int kDpm = static_cast<int>(96 / 0.0254 + 0.5);
+    if (canvas.size() != QSize(w, h) || canvas.format() != QImage::Format_RGB32 ||
+        !canvas.isDetached() || canvas.dotsPerMeterX() != kDpm || canvas.dotsPerMeterY() != kDpm)
+        return BlankPicture(QSize(w, h), 96);
+    canvas.fill(Qt::white);
+    return canvas;
+}
 
 }  // namespace
 
@@ -67,8 +74,9 @@ void PictureNumber(QPainter& p, int page, int pages) {
 
 }  // namespace
 
-QImage MakeSingleTestPicture(const ReportJob& job, const TestReport& test, int page, int pages) {
-    QImage image = Surface(kPictureWidth, kPictureHeight);
+QImage MakeSingleTestPicture(const ReportJob& job, const TestReport& test, int page, int pages,
+                             QImage canvas) {
+    QImage image = Surface(kPictureWidth, kPictureHeight, std::move(canvas));
     QPainter p(&image);
     const bool issue = job.settings.issueBlock == 1;
     p.setFont(PictureFont(PictureFontPoints(1)));
@@ -84,10 +92,10 @@ QImage MakeSingleTestPicture(const ReportJob& job, const TestReport& test, int p
 }
 
 QImage MakePagePicture(const ReportJob& job, std::span<const TestReport> tests, int page,
-                       int pages) {
+                       int pages, QImage canvas) {
     const int n = job.settings.testsPerPage;
     const bool issue = job.settings.issueBlock == 1;
-    QImage image = Surface(kPictureWidth, kPictureHeight);
+    QImage image = Surface(kPictureWidth, kPictureHeight, std::move(canvas));
     QPainter p(&image);
     // With the numbers: a band for 序号 above every cell and one for the page at the bottom.
     p.setFont(PictureFont(PictureFontPoints(n)));
@@ -114,13 +122,15 @@ QImage MakePagePicture(const ReportJob& job, std::span<const TestReport> tests, 
     return image;
 }
 
-QImage PagePicture(const ReportJob& job, std::span<const TestReport> tests, int page, int pages) {
+QImage PagePicture(const ReportJob& job, std::span<const TestReport> tests, int page, int pages,
+                   QImage canvas) {
     const int n = job.settings.testsPerPage;
     if (n == 1)
-        return MakeSingleTestPicture(job, tests[static_cast<size_t>(page)], page + 1, pages);
+        return MakeSingleTestPicture(job, tests[static_cast<size_t>(page)], page + 1, pages,
+                                     std::move(canvas));
     const size_t first = static_cast<size_t>(page) * static_cast<size_t>(n);
     const size_t count = std::min(tests.size() - first, static_cast<size_t>(n));
-    return MakePagePicture(job, tests.subspan(first, count), page + 1, pages);
+    return MakePagePicture(job, tests.subspan(first, count), page + 1, pages, std::move(canvas));
 }
 
 void DrawSpectrumFigure(QPainter& p, int L, int T, int R, int B, const WaveFigureData& wave,

@@ -21,15 +21,18 @@ double PictureFontPoints(int testsPerPage);
 // and title. An unreadable test gives its frame with the reason. With the
 // issue shown (the settings' issueBlock), its 序号 above it and "第 page 页 共
 // pages 页" under it (page from 1; 0 leaves the number out).
+// canvas, when given a picture of that size no one else holds, is drawn on
+// instead of a new one: a long export reuses a few.
 QImage MakeSingleTestPicture(const ReportJob& job, const TestReport& test, int page = 0,
-                             int pages = 0);
+                             int pages = 0, QImage canvas = {});
 // A page picture of up to testsPerPage cells (an unreadable test's cell says
 // so), each cell under its 序号 when the issue is shown.
 QImage MakePagePicture(const ReportJob& job, std::span<const TestReport> tests, int page = 0,
-                       int pages = 0);
+                       int pages = 0, QImage canvas = {});
 // Picture page (0-based) of the tests: one test each at one per page, else
 // testsPerPage cells; numbered "第 page 页 共 pages 页" when pages is above 0.
-QImage PagePicture(const ReportJob& job, std::span<const TestReport> tests, int page, int pages);
+QImage PagePicture(const ReportJob& job, std::span<const TestReport> tests, int page, int pages,
+                   QImage canvas = {});
 
 // The spectrum figure of a test's channel in (L, T, R, B).
 void DrawSpectrumFigure(QPainter& p, int L, int T, int R, int B, const WaveFigureData& wave,

@@ -4,6 +4,11 @@
 #include <QFileInfo>
 #include <QLibrary>
 #include <QTemporaryFile>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
 
 #include "record/SafeWrite.h"
 #include "report/ResultTexts.h"
@@ -74,6 +79,72 @@ void HandOver(DrawBmpFn drawBmp, const QImage& picture) {
     const WordBitmap bitmap = Bitmap(image);
     drawBmp(&bitmap);
 }
+
+// Draws pictures 0..count-1 in order on one thread, a picture ahead of the
+// caller. One thread for all of them: a thread's fonts are loaded once. The
+// caller gives each picture back once done with it, to be drawn on again:
+// fresh pictures of this size cost more to get from the system than to draw.
+class PicturesAhead {
+public:
+    using Draw = std::function<QImage(int index, QImage canvas)>;
+    PicturesAhead(int count, Draw draw)
+        : count_(count), draw_(std::move(draw)), thread_([this] { Run(); }) {}
+    ~PicturesAhead() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+    PicturesAhead(const PicturesAhead&) = delete;
+    PicturesAhead& operator=(const PicturesAhead&) = delete;
+
+    QImage Next() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return !ready_.empty(); });
+        QImage picture = std::move(ready_.front());
+        ready_.pop_front();
+        changed_.notify_all();
+        return picture;
+    }
+    void GiveBack(QImage picture) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        // One being drawn, one ready, one with the caller: no more are ever needed.
+        if (spares_.size() < 2) spares_.push_back(std::move(picture));
+    }
+
+private:
+    void Run() {
+        for (int i = 0; i < count_; ++i) {
+            QImage canvas;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                changed_.wait(lock, [this] { return stopping_ || ready_.empty(); });
+                if (stopping_) return;
+                if (!spares_.empty()) {
+                    canvas = std::move(spares_.back());
+                    spares_.pop_back();
+                }
+            }
+            QImage picture = draw_(i, std::move(canvas));
+            {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                ready_.push_back(std::move(picture));
+            }
+            changed_.notify_all();
+        }
+    }
+
+    const int count_;
+    const Draw draw_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<QImage> ready_;
+    std::vector<QImage> spares_;
+    bool stopping_ = false;
+    std::thread thread_;  // last: it starts once the rest is ready
+};
 
 // Every listed test, built once; those with a saved analysis take part. The
 // others stay in all, for the counts.
@@ -255,10 +326,16 @@ WordExportResult RunWordExport(const WordExportJob& job, const WordProgress& pro
         }
     }
     e.enter();
+    // The next picture is drawn while the library takes this one. The
+    // document's footer numbers its pages: the pictures carry none of their own.
+    PicturesAhead ahead(pictures, [&](int page, QImage canvas) {
+        return PagePicture(job.report, tests, page, 0, std::move(canvas));
+    });
     for (int page = 0; page < pictures; ++page) {
+        QImage picture = ahead.Next();
         if (cancelled()) return drop();
-        // The document's footer numbers its pages: the pictures carry none of their own.
-        HandOver(e.drawBmp, PagePicture(job.report, tests, page, 0));
+        HandOver(e.drawBmp, picture);
+        ahead.GiveBack(std::move(picture));
         ++result.pagePictures;
         step();
     }

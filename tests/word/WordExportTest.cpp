@@ -8,6 +8,7 @@
 #include "DocxReader.h"
 #include "common/AppFixture.h"
 #include "record/MgLayout.h"
+#include "word/ReportImages.h"
 #include "word/WordExport.h"
 #include "word/WordExportWorker.h"
 #include "wordlib/WordLibraryApi.h"
@@ -308,6 +309,34 @@ TEST_F(WordExport, TheDocumentCarriesTheReportsFrontMatterAndTotals) {
             for (int x = 0; x < picture.width(); ++x)
                 ASSERT_GT(qGray(picture.pixel(x, y)), 128)
                     << name.toStdString() << " " << x << "," << y;
+    }
+}
+
+// Pictures are drawn a page ahead on a thread of their own and on pictures
+// used before: each page in the document is still its own page, in its place,
+// as drawn on a fresh picture.
+TEST_F(WordExport, EachPagePictureIsItsPageDrawnAfresh) {
+    Make(QStringLiteral("a.mg"), true, true, 81);
+    Make(QStringLiteral("b.mg"), true, false, 42);
+    Make(QStringLiteral("c.mg"), true, true, 97);
+    for (const int perPage : {1, 4}) {
+        SCOPED_TRACE(perPage);
+        const WordExportJob job =
+            Job({"a.mg", "b.mg", "c.mg"}, perPage, 0, QStringLiteral(REAL_LIBRARY));
+        ASSERT_TRUE(RunWordExport(job).written);
+        const ReportBook book = BuildReportBook(job.report);
+        wordlib::test::ZipContents zip(job.outputPath);
+        const int pages = perPage == 1 ? 3 : 1;
+        QImage used;
+        for (int page = 0; page < pages; ++page) {
+            const QImage fresh = PagePicture(book.job, book.tests, page, 0);
+            used = PagePicture(book.job, book.tests, page, 0, std::move(used));
+            EXPECT_EQ(used, fresh) << page;
+            const QImage stored =
+                QImage::fromData(zip.Data(QStringLiteral("word/media/image%1.png").arg(page + 1)))
+                    .convertToFormat(QImage::Format_RGB32);
+            EXPECT_EQ(stored, fresh) << page;
+        }
     }
 }
 
