@@ -3,6 +3,11 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
+#include <cstdlib>
+#include <limits>
+#if defined(Q_OS_LINUX)
+#include <sys/mman.h>
+#endif
 
 #include "dialogs/Fonts.h"
 #include "report/ReportStyle.h"
@@ -215,8 +220,34 @@ ReportBook BuildReportBook(const ReportJob& job) {
 
 QFont ReportFont(double points) { return SongFont(points); }
 
+namespace {
+
+// A page at print resolution is tens of megabytes. Linux hands such memory
+// over in 2 MB pages when asked; taken 4 KB at a time, the first touch of a
+// page picture costs more than drawing it.
+QImage LargePicture(QSize size) {
+#if defined(Q_OS_LINUX)
+    constexpr size_t kLarge = 2u << 20;
+    const size_t bytes = static_cast<size_t>(size.width()) * static_cast<size_t>(size.height()) * 4;
+    if (size.width() > 0 && size.height() > 0 && bytes >= 4 * kLarge &&
+        size.width() <= std::numeric_limits<int>::max() / 4) {
+        const size_t rounded = (bytes + kLarge - 1) / kLarge * kLarge;
+        void* pixels = nullptr;
+        if (posix_memalign(&pixels, kLarge, rounded) == 0) {
+            madvise(pixels, rounded, MADV_HUGEPAGE);  // a hint: without it, small pages
+            return QImage(static_cast<uchar*>(pixels), size.width(), size.height(),
+                          size.width() * 4, QImage::Format_RGB32, [](void* p) { std::free(p); },
+                          pixels);
+        }
+    }
+#endif
+    return QImage(size, QImage::Format_RGB32);
+}
+
+}  // namespace
+
 QImage BlankPicture(QSize size, int dpi) {
-    QImage image(size, QImage::Format_RGB32);
+    QImage image = LargePicture(size);
     image.fill(Qt::white);
     const int dpm = static_cast<int>(dpi / 0.0254 + 0.5);
     image.setDotsPerMeterX(dpm);

@@ -21,8 +21,8 @@ double PictureFontPoints(int testsPerPage);
 // and title. An unreadable test gives its frame with the reason. With the
 // issue shown (the settings' issueBlock), its 序号 above it and "第 page 页 共
 // pages 页" under it (page from 1; 0 leaves the number out).
-// canvas, when given a picture of that size no one else holds, is drawn on
-// instead of a new one: a long export reuses a few.
+// canvas, when given a picture of that size no one else holds, is whitened
+// and drawn on instead of a new one: a long export reuses a few.
 QImage MakeSingleTestPicture(const ReportJob& job, const TestReport& test, int page = 0,
                              int pages = 0, QImage canvas = {});
 // A page picture of up to testsPerPage cells (an unreadable test's cell says

@@ -98,8 +98,6 @@ int RunEnd(const uint32_t* row, int x, int w, uint32_t c) {
     return x;
 }
 
-// Sixteen colours or fewer: two pixels a byte, written straight into the rows
-// PNG compresses. Runs of one colour go eight pixels a step.
 // Rows of rowBytes in buffer if it is free, else in a new one.
 void Rows(PaletteImage& out, size_t rowBytes, QByteArray& buffer) {
     const auto size = static_cast<qsizetype>(rowBytes * static_cast<size_t>(out.height));
@@ -111,21 +109,58 @@ void Rows(PaletteImage& out, size_t rowBytes, QByteArray& buffer) {
     }
 }
 
+// The Adler-32 checksum PNG's compressed data ends with, summed as the rows are
+// written: a run of one byte by formula, other bytes one at a time.
+class Adler {
+public:
+    void Byte(uint8_t b) {
+        s1_ += b;
+        s2_ += s1_;
+        if (++unreduced_ == 4096) Reduce();
+    }
+    void Run(uint8_t value, uint64_t n) {
+        s2_ += n * s1_ + value * (n * (n + 1) / 2 % kBase);
+        s1_ += n * value;
+        Reduce();
+    }
+    uint32_t Value() {
+        Reduce();
+        return static_cast<uint32_t>(s2_ << 16 | s1_);
+    }
+
+private:
+    static constexpr uint64_t kBase = 65521;
+    void Reduce() {
+        s1_ %= kBase;
+        s2_ %= kBase;
+        unreduced_ = 0;
+    }
+    uint64_t s1_ = 1, s2_ = 0;
+    int unreduced_ = 0;
+};
+
+// Sixteen colours or fewer: two pixels a byte, written straight into the rows
+// PNG compresses. Runs of one colour go eight pixels a step.
 bool FourBits(const QImage& image, PaletteImage& out, QByteArray& buffer) {
     const int w = image.width(), h = image.height();
     const size_t rowBytes = 1 + static_cast<size_t>(w + 1) / 2;
     Palette palette(16);
+    Adler adler;
     Rows(out, rowBytes, buffer);
     for (int y = 0; y < h; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
         auto* line = reinterpret_cast<uint8_t*>(out.scanlines.data()) + rowBytes * static_cast<size_t>(y);
         line[0] = 0;  // no filter
+        adler.Byte(0);
         uint8_t* dst = line + 1;
         int x = 0;
         while (x + 1 < w) {
             const int end = RunEnd<8>(row, x, w, palette.Last());
             if (end > x) {
-                std::memset(dst + x / 2, palette.LastIndex() * 0x11, static_cast<size_t>(end - x) / 2);
+                const auto both = static_cast<uint8_t>(palette.LastIndex() * 0x11);
+                const auto bytes = static_cast<size_t>(end - x) / 2;
+                std::memset(dst + x / 2, both, bytes);
+                adler.Run(both, bytes);
                 x = end;
                 continue;
             }
@@ -133,14 +168,17 @@ bool FourBits(const QImage& image, PaletteImage& out, QByteArray& buffer) {
             const int b = palette.Index(row[x + 1]);
             if (a < 0 || b < 0) return false;
             dst[x / 2] = static_cast<uint8_t>(a << 4 | b);
+            adler.Byte(dst[x / 2]);
             x += 2;
         }
         if (x < w) {
             const int a = palette.Index(row[x]);
             if (a < 0) return false;
             dst[x / 2] = static_cast<uint8_t>(a << 4);
+            adler.Byte(dst[x / 2]);
         }
     }
+    out.adler = adler.Value();
     out.bits = 4;
     out.colours = palette.Take();
     return true;
@@ -166,6 +204,8 @@ bool EightBits(const QImage& image, PaletteImage& out, QByteArray& buffer) {
             x = end;
         }
     }
+    out.adler = static_cast<uint32_t>(adler32_z(1, reinterpret_cast<const Bytef*>(out.scanlines.constData()),
+                                                static_cast<size_t>(out.scanlines.size())));
     out.bits = 8;
     out.colours = palette.Take();
     return true;
@@ -194,7 +234,7 @@ QByteArray EncodePng(const PaletteImage& image) {
     const size_t rowBytes = 1 + static_cast<size_t>(image.width * image.bits + 7) / 8;
     const QByteArray packed =
         DeflateRows(reinterpret_cast<const uint8_t*>(image.scanlines.constData()),
-                    static_cast<size_t>(image.scanlines.size()), rowBytes);
+                    static_cast<size_t>(image.scanlines.size()), rowBytes, image.adler);
 
     QByteArray png("\x89PNG\r\n\x1a\n", 8);
     QByteArray header;

@@ -22,6 +22,7 @@ struct PaletteImage {
     // height rows as PNG compresses them: a filter byte (0, none), then
     // ceil(width * bits / 8) bytes of pixels
     QByteArray scanlines;
+    uint32_t adler = 1;  // their Adler-32 checksum
     bool IsNull() const { return bits == 0; }
 };
 // buffer, when no one else holds it, is written over instead of a new one.

@@ -1,10 +1,11 @@
 #include "RunDeflate.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <array>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ankora::wordlib {
 
@@ -12,7 +13,6 @@ namespace {
 
 constexpr int kMaxMatch = 258;
 constexpr size_t kWindow = 32768;
-constexpr uint32_t kAdlerBase = 65521;
 
 // Deflate sends Huffman codes from their highest bit on, into a stream filled
 // from the lowest bit of each byte.
@@ -117,6 +117,14 @@ void PutMatch(BitSink& sink, int length, const Distance& distance) {
 // How many of the first max bytes of a and b agree.
 int Agreeing(const uint8_t* a, const uint8_t* b, int max) {
     int i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= max; i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        const int same = _mm_movemask_epi8(_mm_cmpeq_epi8(x, y));
+        if (same != 0xFFFF) return i + __builtin_ctz(~same & 0xFFFF);
+    }
+#endif
     for (; i + 8 <= max; i += 8) {
         uint64_t x, y;
         std::memcpy(&x, a + i, 8);
@@ -127,18 +135,9 @@ int Agreeing(const uint8_t* a, const uint8_t* b, int max) {
     return i;
 }
 
-// The checksum over a run of one byte value, without reading it.
-uint32_t AdlerOfRun(uint32_t adler, uint8_t value, int length) {
-    const uint64_t n = static_cast<uint64_t>(length);
-    const uint64_t s1 = adler & 0xFFFF, s2 = adler >> 16;
-    const uint64_t sum2 = (s2 + n * s1 + value * n * (n + 1) / 2) % kAdlerBase;
-    const uint64_t sum1 = (s1 + n * value) % kAdlerBase;
-    return static_cast<uint32_t>(sum2 << 16 | sum1);
-}
-
 }  // namespace
 
-QByteArray DeflateRows(const uint8_t* data, size_t size, size_t rowBytes) {
+QByteArray DeflateRows(const uint8_t* data, size_t size, size_t rowBytes, uint32_t adler) {
     // Literals take at most nine bits and matches less a byte.
     QByteArray out(static_cast<qsizetype>(size + size / 8 + 64), Qt::Uninitialized);
     auto* begin = reinterpret_cast<uint8_t*>(out.data());
@@ -149,8 +148,6 @@ QByteArray DeflateRows(const uint8_t* data, size_t size, size_t rowBytes) {
     sink.Put(1, 2);  // with fixed codes
     const Distance left(1), above(std::max<size_t>(rowBytes, 1));
     const bool useAbove = rowBytes >= 1 && rowBytes <= kWindow;
-    uint32_t adler = 1;
-    size_t summed = 0;  // bytes already in the checksum
     size_t i = 0;
     while (i < size) {
         const int max = static_cast<int>(std::min<size_t>(kMaxMatch, size - i));
@@ -160,10 +157,7 @@ QByteArray DeflateRows(const uint8_t* data, size_t size, size_t rowBytes) {
                            : 0;
         if (run >= 3 && run >= up) {
             PutMatch(sink, run, left);
-            adler = static_cast<uint32_t>(adler32(adler, data + summed, static_cast<uInt>(i - summed)));
-            adler = AdlerOfRun(adler, data[i - 1], run);
             i += static_cast<size_t>(run);
-            summed = i;
         } else if (up >= 3) {
             PutMatch(sink, up, above);
             i += static_cast<size_t>(up);
@@ -174,7 +168,6 @@ QByteArray DeflateRows(const uint8_t* data, size_t size, size_t rowBytes) {
     }
     sink.Put(kFixed[256]);  // end of block
     uint8_t* end = sink.End();
-    adler = static_cast<uint32_t>(adler32(adler, data + summed, static_cast<uInt>(size - summed)));
     for (int shift = 24; shift >= 0; shift -= 8) *end++ = static_cast<uint8_t>(adler >> shift);
     out.resize(end - begin);
     return out;

@@ -38,6 +38,10 @@ TEST(PalettePng, ReadsBackPixelForPixel) {
         const QImage source = Picture(c.width, c.height, c.colours, 7);
         const PaletteImage palette = ToPalette(source);
         EXPECT_EQ(palette.bits, c.bits);
+        if (!palette.IsNull()) {
+            const auto* rows = reinterpret_cast<const Bytef*>(palette.scanlines.constData());
+            EXPECT_EQ(palette.adler, adler32_z(1, rows, static_cast<size_t>(palette.scanlines.size())));
+        }
         const QByteArray png = EncodePng(source);
         ASSERT_TRUE(png.startsWith("\x89PNG"));
         const QImage back = QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32);
@@ -47,8 +51,7 @@ TEST(PalettePng, ReadsBackPixelForPixel) {
 }
 
 // Runs of every length deflate codes, rows copied from above at distances of
-// every code, bytes of every value: zlib inflates each to the bytes given and
-// finds the checksum right.
+// every code, bytes of every value: zlib inflates each to the bytes given.
 TEST(RunDeflate, InflatesToTheSameBytes) {
     const struct {
         size_t rowBytes, rows;
@@ -71,7 +74,8 @@ TEST(RunDeflate, InflatesToTheSameBytes) {
             data.insert(data.end(), static_cast<size_t>(run), value);
         }
         data.resize(c.rowBytes * c.rows);
-        const QByteArray packed = DeflateRows(data.data(), data.size(), c.rowBytes);
+        const auto adler = static_cast<uint32_t>(adler32_z(1, data.data(), data.size()));
+        const QByteArray packed = DeflateRows(data.data(), data.size(), c.rowBytes, adler);
         std::vector<uint8_t> back(data.size() + 1);
         uLongf length = static_cast<uLongf>(back.size());
         ASSERT_EQ(uncompress(back.data(), &length, reinterpret_cast<const Bytef*>(packed.constData()),
