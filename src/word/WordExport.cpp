@@ -269,6 +269,13 @@ WordExportResult RunWordExport(const WordExportJob& job, const WordProgress& pro
     const auto step = [&] {
         if (progress) progress(++done, total);
     };
+    // The pictures are drawn from now on, on a thread of their own, each while
+    // the library takes the one before (and the first while it takes the
+    // records). The document's footer numbers its pages: the pictures carry
+    // none of their own.
+    PicturesAhead ahead(pictures, [&](int page, QImage canvas) {
+        return PagePicture(job.report, tests, page, 0, std::move(canvas));
+    });
 
     const QString title = DocumentTitle(s, all);
     if (two) {
@@ -326,11 +333,6 @@ WordExportResult RunWordExport(const WordExportJob& job, const WordProgress& pro
         }
     }
     e.enter();
-    // The next picture is drawn while the library takes this one. The
-    // document's footer numbers its pages: the pictures carry none of their own.
-    PicturesAhead ahead(pictures, [&](int page, QImage canvas) {
-        return PagePicture(job.report, tests, page, 0, std::move(canvas));
-    });
     for (int page = 0; page < pictures; ++page) {
         QImage picture = ahead.Next();
         if (cancelled()) return drop();
