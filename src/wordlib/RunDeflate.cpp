@@ -146,7 +146,7 @@ QByteArray DeflateRows(const uint8_t* data, size_t size, size_t rowBytes, uint32
     BitSink sink(begin + 2);
     sink.Put(1, 1);  // the last block,
     sink.Put(1, 2);  // with fixed codes
-    const Distance left(1), above(std::max<size_t>(rowBytes, 1));
+    const Distance left(1), above(std::clamp<size_t>(rowBytes, 1, kWindow));
     const bool useAbove = rowBytes >= 1 && rowBytes <= kWindow;
     size_t i = 0;
     while (i < size) {

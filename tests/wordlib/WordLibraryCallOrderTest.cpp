@@ -238,30 +238,22 @@ private:
 };
 #endif
 
-TEST_F(WordLibrary, FailedWriteLeavesNoFileUnderTheName) {
-    const TestBitmap page(64, 64);  // makes the archive larger than the limit below
-    const WordBitmap view = page.View();
-    const QDir::Filters everything = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden;
-    const auto writeDocument = [&] {
-        api().openMulti(nullptr);
-        WriteMulti(MultiRecord{});
-        api().enter();
-        api().drawBmp(&view);
-    };
+const QDir::Filters kEverything = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden;
 
+TEST_F(WordLibrary, FailedWriteLeavesNoFileUnderTheName) {
     // The folder is missing.
-    writeDocument();
+    WriteOnePageDocument();
     Close(Path(QStringLiteral("missing/report.docx")));
     EXPECT_EQ(api().saveStatus(), MG_SAVE_CANNOT_WRITE);  // and it says so
     EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("missing"))));
 
     // The name is taken by a folder.
     ASSERT_TRUE(QDir(Path(QString())).mkpath(QStringLiteral("taken/report.docx")));
-    writeDocument();
+    WriteOnePageDocument();
     Close(Path(QStringLiteral("taken/report.docx")));
     EXPECT_EQ(api().saveStatus(), MG_SAVE_CANNOT_WRITE);
     EXPECT_TRUE(QFileInfo(Path(QStringLiteral("taken/report.docx"))).isDir());
-    EXPECT_EQ(QDir(Path(QStringLiteral("taken"))).entryList(everything),
+    EXPECT_EQ(QDir(Path(QStringLiteral("taken"))).entryList(kEverything),
               QStringList{QStringLiteral("report.docx")});
 
     // An older report of that name is marked read-only.
@@ -272,11 +264,11 @@ TEST_F(WordLibrary, FailedWriteLeavesNoFileUnderTheName) {
     lockedOld.write("a locked report");
     lockedOld.close();
     ASSERT_TRUE(lockedOld.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup));
-    writeDocument();
+    WriteOnePageDocument();
     Close(locked);
     EXPECT_EQ(api().saveStatus(), MG_SAVE_READ_ONLY);
     EXPECT_EQ(Slurp(locked), QByteArray("a locked report"));
-    EXPECT_EQ(QDir(Path(QStringLiteral("locked"))).entryList(everything),
+    EXPECT_EQ(QDir(Path(QStringLiteral("locked"))).entryList(kEverything),
               QStringList{QStringLiteral("report.docx")});
     EXPECT_TRUE(TemporaryLeftovers().isEmpty());
 }
@@ -286,16 +278,6 @@ TEST_F(WordLibrary, FailedWriteOnAFullDiskKeepsTheOlderReport) {
     GTEST_SKIP()
         << "a full disk is imitated with a file size limit (setrlimit), which Windows lacks";
 #else
-    const TestBitmap page(64, 64);  // makes the archive larger than the limit below
-    const WordBitmap view = page.View();
-    const QDir::Filters everything = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden;
-    const auto writeDocument = [&] {
-        api().openMulti(nullptr);
-        WriteMulti(MultiRecord{});
-        api().enter();
-        api().drawBmp(&view);
-    };
-
     // The disk fills up while an older report of that name is there.
     ASSERT_TRUE(QDir(Path(QString())).mkdir(QStringLiteral("full")));
     const QString path = Path(QStringLiteral("full/report.docx"));
@@ -303,14 +285,14 @@ TEST_F(WordLibrary, FailedWriteOnAFullDiskKeepsTheOlderReport) {
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("an older report");
     old.close();
-    writeDocument();
+    WriteOnePageDocument();
     {
         const FileSizeLimit limit(4096);
         Close(path);
     }
     EXPECT_EQ(api().saveStatus(), MG_SAVE_CANNOT_WRITE);
     EXPECT_EQ(Slurp(path), QByteArray("an older report"));
-    EXPECT_EQ(QDir(Path(QStringLiteral("full"))).entryList(everything),
+    EXPECT_EQ(QDir(Path(QStringLiteral("full"))).entryList(kEverything),
               QStringList{QStringLiteral("report.docx")});
     EXPECT_TRUE(TemporaryLeftovers().isEmpty());
 #endif

@@ -51,6 +51,15 @@ QStringList WordLibrary::TemporaryLeftovers() const {
     return QDir(Path(QStringLiteral("tmp"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 }
 
+void WordLibrary::WriteOnePageDocument() const {
+    const TestBitmap page(64, 64);
+    const WordBitmap view = page.View();
+    api().openMulti(nullptr);
+    WriteMulti(MultiRecord{});
+    api().enter();
+    api().drawBmp(&view);
+}
+
 void WordLibrary::WriteMulti(const MultiRecord& r, const MultiTestExtra* extra) const {
     std::array<std::u16string, 8> s;
     for (size_t i = 0; i < s.size(); ++i) s[i] = U16(r.texts[i]);

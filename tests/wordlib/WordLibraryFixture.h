@@ -79,6 +79,9 @@ protected:
     void WriteTemplateTwo(const QString& fileNumber, const QString& sentence,
                           const QString& verdict, const QString& imagePath) const;
     void Close(const QString& path) const;
+    // Opens a template-one document with an empty test and a 64 x 64 page
+    // picture, which makes its archive larger than 4 KB; left unsaved.
+    void WriteOnePageDocument() const;
     // A 24-bit BMP file as the program writes them.
     QString WriteBmp(const QString& name, int width, int height, QColor color) const;
 
